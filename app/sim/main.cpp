@@ -1,0 +1,102 @@
+// tindlebox-sim: the headless game. Plays a script of pointer and Ad events frame by frame
+// and writes a trace of what the game did, one JSON line per event. See docs/replay.md.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/load.h"
+#include "replay/replay.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tindlebox-sim [--content FILE] [--room NAME] [--script FILE|-] [--frames N]\n"
+    "                     [--seed N] [--watch OBJECT]...\n";
+
+[[noreturn]] void bad_argument(const std::string& what) {
+    std::cerr << "tindlebox-sim: " << what << "\n" << kUsage;
+    std::exit(2);
+}
+
+std::uint64_t whole_number(const std::string& flag, const std::string& text) {
+    std::size_t used = 0;
+    unsigned long long v = 0;
+    try {
+        v = std::stoull(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty() || text[0] == '-')
+        bad_argument(flag + " needs a whole number, not \"" + text + "\"");
+    return v;
+}
+
+std::string read_all(std::istream& in) {
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string content_path = tb::builtin_content_path();
+    std::string script_path;
+    tb::replay::ReplayOptions options;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) bad_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--content") content_path = value();
+        else if (a == "--room") options.start_room = value();
+        else if (a == "--script") script_path = value();
+        else if (a == "--frames") options.frames = whole_number(a, value());
+        else if (a == "--seed") options.seed = whole_number(a, value());
+        else if (a == "--watch") options.watch.push_back(value());
+        else if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else bad_argument("unknown option " + a);
+    }
+
+    try {
+        const tb::Registry& registry = tb::game_registry();
+        const tb::Content content =
+            tb::load_content_file(content_path, registry, tb::game_room_checks());
+
+        std::vector<tb::replay::ScriptLine> lines;
+        std::string script_name = script_path == "-" ? "<stdin>" : script_path;
+        if (!script_path.empty()) {
+            std::string text;
+            if (script_path == "-") {
+                text = read_all(std::cin);
+            } else {
+                std::ifstream f(script_path, std::ios::binary);
+                if (!f) {
+                    std::cerr << "tindlebox-sim: " << script_path << ": cannot be read\n";
+                    return 2;
+                }
+                text = read_all(f);
+            }
+            lines = tb::replay::parse_script(text, script_name);
+        }
+        tb::replay::ScriptInput input(std::move(lines), script_name);
+        tb::replay::run_replay(registry, content, options, input, std::cout);
+    } catch (const tb::ContentError& e) {
+        std::cerr << "tindlebox-sim: " << e.what() << "\n";
+        return 2;
+    } catch (const tb::replay::ScriptError& e) {
+        std::cerr << "tindlebox-sim: " << e.what() << "\n";
+        return 2;
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "tindlebox-sim: " << e.what() << "\n";
+        return 2;
+    }
+    return 0;
+}

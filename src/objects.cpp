@@ -1,0 +1,42 @@
+// Every object of the game, defined once from the subsystems' tables.
+#include <stdexcept>
+
+#include "ads/ads.h"
+#include "drag/boards.h"
+#include "flow/celebration.h"
+#include "runtime/registry.h"
+#include "screens/screens.h"
+#include "spelling/letter_sets.h"
+#include "tap/answers.h"
+#include "tap/prompts.h"
+#include "tap/word_pictures.h"
+
+namespace tb {
+namespace {
+
+Registry build() {
+    Registry r;
+    const flow::Celebration& celebration = flow::define_celebration(r);
+    tap::define_answers(r, celebration);
+    tap::define_prompts(r);
+    tap::define_word_pictures(r);
+    screens::define_screens(r, celebration);
+    drag::define_boards(r, celebration);
+    spelling::define_letter_sets(r, celebration);
+    ads::define_ads(r);
+    if (auto missing = r.undefined(); !missing.empty()) {
+        std::string names;
+        for (const auto& n : missing) names += " " + n;
+        throw std::logic_error("objects named but never defined:" + names);
+    }
+    return r;
+}
+
+}  // namespace
+
+const Registry& game_registry() {
+    static const Registry registry = build();
+    return registry;
+}
+
+}  // namespace tb

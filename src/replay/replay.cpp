@@ -1,0 +1,87 @@
+#include "replay/replay.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tb::replay {
+
+std::optional<std::pair<double, double>> object_point(const Game& game, KindId kind) {
+    const Instance* inst = game.first_instance(kind);
+    if (!inst) return std::nullopt;
+    if (auto box = game.bounding_box(*inst))
+        return std::pair{(box->left + box->right) / 2, (box->top + box->bottom) / 2};
+    return std::pair{inst->x, inst->y};
+}
+
+void ScriptInput::before_frame(Game& game, TraceRecorder& platform, std::uint64_t frame) {
+    while (m_next < m_lines.size() && m_lines[m_next].frame == frame) {
+        const ScriptLine& line = m_lines[m_next++];
+        auto fail = [&](const std::string& what) {
+            throw ScriptError(m_file + ":" + std::to_string(line.line) + ": " + what);
+        };
+        switch (line.kind) {
+            case LineKind::Ad:
+                game.queue_ad_event(line.ad);
+                break;
+            case LineKind::Orientation:
+                platform.display_orientation = line.number;
+                break;
+            case LineKind::SdkLoaded:
+                platform.interstitial_loaded = line.number != 0;
+                break;
+            case LineKind::SdkCount:
+                platform.interstitials = static_cast<int>(line.number);
+                break;
+            case LineKind::Press:
+            case LineKind::Release:
+            case LineKind::Move:
+            case LineKind::Tap: {
+                double x = line.x, y = line.y;
+                if (!line.object.empty()) {
+                    auto kind = game.registry().find_kind(line.object);
+                    if (!kind) fail("unknown object \"" + line.object + "\"");
+                    auto point = object_point(game, *kind);
+                    if (!point)
+                        fail("frame " + std::to_string(frame) + ": no instance of " + line.object +
+                             " in room " + game.room().name);
+                    std::tie(x, y) = *point;
+                }
+                if (line.kind == LineKind::Move || line.kind == LineKind::Press ||
+                    line.kind == LineKind::Tap)
+                    game.queue_pointer({line.kind == LineKind::Move ? PointerAction::Move
+                                                                    : PointerAction::Press,
+                                        x, y});
+                if (line.kind == LineKind::Release || line.kind == LineKind::Tap)
+                    game.queue_pointer({PointerAction::Release, x, y});
+                break;
+            }
+        }
+    }
+}
+
+void run_replay(const Registry& registry, const Content& content, const ReplayOptions& options,
+                InputSource& input, std::ostream& trace) {
+    int start = 0;
+    if (!options.start_room.empty()) {
+        start = content.room_index(options.start_room);
+        if (start < 0) throw std::invalid_argument("no room named " + options.start_room);
+    }
+    TraceRecorder platform(registry, trace);
+    for (const std::string& name : options.watch) {
+        auto kind = registry.find_kind(name);
+        if (!kind) throw std::invalid_argument("--watch: unknown object " + name);
+        platform.watch(*kind);
+    }
+    Game game(registry, content, Platform{platform, platform, platform}, options.seed, &platform);
+    platform.attach(game);
+    game.start(start);
+
+    const std::uint64_t frames =
+        options.frames ? *options.frames : std::max<std::uint64_t>(600, input.last_frame() + 200);
+    for (std::uint64_t f = 1; f <= frames && !game.ended(); ++f) {
+        input.before_frame(game, platform, f);
+        game.run_frame();
+    }
+}
+
+}  // namespace tb::replay

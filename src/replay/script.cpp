@@ -1,0 +1,124 @@
+#include "replay/script.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tb::replay {
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view next_word(std::string_view& s) {
+    s = trim(s);
+    std::size_t end = 0;
+    while (end < s.size() && s[end] != ' ' && s[end] != '\t') ++end;
+    std::string_view word = s.substr(0, end);
+    s.remove_prefix(end);
+    s = trim(s);
+    return word;
+}
+
+bool to_number(std::string_view word, double& out) {
+    if (word.empty()) return false;
+    std::string text(word);
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool to_frame(std::string_view word, std::uint64_t& out) {
+    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && p == word.data() + word.size() && out >= 1;
+}
+
+}  // namespace
+
+std::vector<ScriptLine> parse_script(std::string_view text, const std::string& file) {
+    std::vector<ScriptLine> lines;
+    int number = 0;
+    std::uint64_t last_frame = 0;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        std::string_view raw = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        ++number;
+        auto fail = [&](const std::string& what) -> void {
+            throw ScriptError(file + ":" + std::to_string(number) + ": " + what);
+        };
+
+        std::string_view s = trim(raw);
+        if (s.empty() || s.front() == '#') continue;
+
+        ScriptLine line;
+        line.line = number;
+        const std::string_view frame_word = next_word(s);
+        if (!to_frame(frame_word, line.frame))
+            fail("expected a frame number (1 or more), found \"" + std::string(frame_word) + "\"");
+        if (line.frame < last_frame)
+            fail("frame " + std::to_string(line.frame) + " comes after frame " +
+                 std::to_string(last_frame));
+        last_frame = line.frame;
+
+        const std::string_view verb = next_word(s);
+        if (verb == "ad") {
+            line.kind = LineKind::Ad;
+            try {
+                line.ad = nlohmann::ordered_json::parse(s);
+            } catch (const nlohmann::json::exception& e) {
+                fail(std::string("the ad event is not valid JSON: ") + e.what());
+            }
+            if (!line.ad.is_object()) fail("the ad event must be a JSON object");
+            lines.push_back(std::move(line));
+            continue;
+        }
+        // Everything else may carry a trailing comment.
+        if (auto hash = s.find('#'); hash != std::string_view::npos) s = trim(s.substr(0, hash));
+
+        if (verb == "press" || verb == "release" || verb == "move" || verb == "tap") {
+            line.kind = verb == "press"     ? LineKind::Press
+                        : verb == "release" ? LineKind::Release
+                        : verb == "move"    ? LineKind::Move
+                                            : LineKind::Tap;
+            const std::string_view a = next_word(s);
+            if (!a.empty() && a.front() == '@') {
+                line.object = std::string(a.substr(1));
+                if (line.object.empty()) fail("expected an object name after @");
+            } else {
+                const std::string_view b = next_word(s);
+                if (!to_number(a, line.x) || !to_number(b, line.y))
+                    fail(std::string(verb) + " needs a point: X Y or @OBJECT");
+            }
+        } else if (verb == "orientation") {
+            line.kind = LineKind::Orientation;
+            if (!to_number(next_word(s), line.number)) fail("orientation needs a number");
+        } else if (verb == "sdk") {
+            const std::string_view what = next_word(s);
+            const std::string_view value = next_word(s);
+            if (what == "interstitial_loaded") {
+                line.kind = LineKind::SdkLoaded;
+                if (value == "true") line.number = 1;
+                else if (value == "false") line.number = 0;
+                else fail("sdk interstitial_loaded needs true or false");
+            } else if (what == "interstitials") {
+                line.kind = LineKind::SdkCount;
+                if (!to_number(value, line.number) || line.number < 0 ||
+                    line.number != std::floor(line.number) || line.number > 1000000)
+                    fail("sdk interstitials needs a whole number from 0");
+            } else {
+                fail("sdk needs interstitial_loaded or interstitials");
+            }
+        } else {
+            fail("unknown input \"" + std::string(verb) +
+                 "\" (expected press, release, move, tap, ad, orientation or sdk)");
+        }
+        if (!trim(s).empty()) fail("unexpected \"" + std::string(trim(s)) + "\" at the end of the line");
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+}  // namespace tb::replay

@@ -1,0 +1,43 @@
+// The replay driver's input script: one line per input, each stamped with its frame.
+//
+//   F press X Y | F release X Y | F move X Y | F tap X Y     (X Y may be @OBJECT)
+//   F ad {JSON object}          an Ad event delivered between frame F-1 and frame F
+//   F orientation N             the display orientation from frame F on
+//   F sdk interstitial_loaded true|false
+//   F sdk interstitials N       what the scripted advertising SDK answers from frame F on
+//   # a comment (also after a line's content)
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace tb::replay {
+
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class LineKind : std::uint8_t { Press, Release, Move, Tap, Ad, Orientation, SdkLoaded, SdkCount };
+
+struct ScriptLine {
+    int line = 0;  // 1-based line number in the file
+    std::uint64_t frame = 0;
+    LineKind kind = LineKind::Move;
+    // A point: either coordinates, or the object whose first instance's bounding-box centre
+    // is taken at the frame the line applies.
+    double x = 0, y = 0;
+    std::string object;
+    nlohmann::ordered_json ad;  // for Ad lines
+    double number = 0;          // orientation, interstitial count, or loaded (0/1)
+};
+
+// Parses a whole script; lines must not go back in frame. Throws ScriptError("FILE:LINE: ...").
+std::vector<ScriptLine> parse_script(std::string_view text, const std::string& file);
+
+}  // namespace tb::replay

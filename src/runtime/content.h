@@ -1,0 +1,55 @@
+// The content the game is built with: the room order, each room's instances, the sprites.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/ids.h"
+
+namespace tb {
+
+struct Sprite {
+    std::string name;
+    double width = 0, height = 0;
+    double origin_x = 0, origin_y = 0;
+    // Bounding box in sprite pixels; the whole image unless the content gives one.
+    double bbox_left = 0, bbox_top = 0, bbox_right = 0, bbox_bottom = 0;
+    // Picture files, one per animation frame (none for a headless-only sprite).
+    std::vector<std::string> pictures;
+    // Animation frames advanced per game frame at an instance animation speed of 1.
+    double speed = 1;
+    int frame_count() const { return pictures.empty() ? 1 : static_cast<int>(pictures.size()); }
+};
+
+struct Placement {
+    KindId kind = 0;
+    double x = 0, y = 0;
+    SpriteId sprite = kNoSprite;
+    double xscale = 1, yscale = 1;
+    double depth = 0;
+};
+
+struct Room {
+    std::string name;
+    double width = 0, height = 0;
+    int speed = 60;
+    std::string background;  // a picture file or a colour (#rrggbb); empty for none
+    std::vector<Placement> instances;
+};
+
+struct Content {
+    std::string file;  // where it was loaded from, for messages
+    std::vector<Room> rooms;
+    std::vector<Sprite> sprites;
+    std::unordered_map<std::string, SpriteId> sprite_index;
+    // The sprite of each object (by id) for the instances the game creates; kNoSprite if none.
+    std::vector<SpriteId> object_sprites;
+    // Recording files by sound name; may be empty (the headless driver plays nothing).
+    std::unordered_map<std::string, std::string> sound_files;
+
+    int room_index(std::string_view name) const;
+    SpriteId sprite(std::string_view name) const;
+};
+
+}  // namespace tb
