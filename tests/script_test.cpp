@@ -1,0 +1,73 @@
+// The replay script: what it accepts and how it says what is wrong.
+#include "support.h"
+
+namespace tb::test {
+namespace {
+
+TEST(Script, ParsesEveryKindOfLine) {
+    const auto lines = replay::parse_script(
+        "# a comment\n"
+        "1 tap 10 20\n"
+        "1 press @obj_apple_main   # trailing comment\n"
+        "2 move 1.5 -3\n"
+        "3 release 0 0\n"
+        "4 ad {\"type\": \"initialised\", \"note\": \"a # inside\"}\n"
+        "5 orientation 90\n"
+        "6 sdk interstitial_loaded true\n"
+        "6 sdk interstitials 2\n",
+        "s");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0].kind, replay::LineKind::Tap);
+    EXPECT_EQ(lines[0].x, 10);
+    EXPECT_EQ(lines[1].object, "obj_apple_main");
+    EXPECT_EQ(lines[2].y, -3);
+    EXPECT_EQ(lines[4].ad["note"], "a # inside");
+    EXPECT_EQ(lines[5].number, 90);
+    EXPECT_EQ(lines[6].number, 1);
+    EXPECT_EQ(lines[7].number, 2);
+    EXPECT_EQ(lines[7].line, 9);
+}
+
+TEST(Script, BadLinesNameTheFileAndLine) {
+    struct Case {
+        std::string text, message;
+    };
+    const std::vector<Case> cases{
+        {"x tap 1 2", "s:1: expected a frame number"},
+        {"0 tap 1 2", "s:1: expected a frame number"},
+        {"\n\n3 jump 1 2", "s:3: unknown input \"jump\""},
+        {"1 tap 1", "s:1: tap needs a point"},
+        {"1 tap @", "s:1: expected an object name"},
+        {"1 tap 1 2 3", "s:1: unexpected \"3\""},
+        {"5 tap 1 2\n4 tap 1 2", "s:2: frame 4 comes after frame 5"},
+        {"1 ad [1, 2]", "s:1: the ad event must be a JSON object"},
+        {"1 ad {oops", "s:1: the ad event is not valid JSON"},
+        {"1 orientation up", "s:1: orientation needs a number"},
+        {"1 sdk interstitial_loaded yes", "s:1: sdk interstitial_loaded needs true or false"},
+        {"1 sdk interstitials -1", "s:1: sdk interstitials needs a whole number"},
+        {"1 sdk banner 1", "s:1: sdk needs"},
+    };
+    for (const Case& c : cases) {
+        try {
+            replay::parse_script(c.text, "s");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const replay::ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << "\"" << e.what() << "\" lacks \"" << c.message << "\"";
+        }
+    }
+}
+
+TEST(Script, AnObjectWithNoInstanceIsAnErrorAtItsFrame) {
+    const std::string content = fixture({{"rm_a", {{"obj_alphabet_main_a", 400, 300}}}});
+    replay::ReplayOptions o;
+    o.frames = 10;
+    EXPECT_THROW(run(content, "3 tap @obj_apple_main\n", o), replay::ScriptError);
+    // A tap on an object goes to the centre of its bounding box.
+    o.watch = {"obj_alphabet_main_a"};
+    const Trace t = run(content, "1 tap @obj_alphabet_main_a\n", o);
+    EXPECT_EQ(t.of("watch").front()["xscale"], 0.99);
+}
+
+}  // namespace
+}  // namespace tb::test
