@@ -3,8 +3,9 @@
 namespace tb::drag {
 
 void define_boards(Registry& registry, const flow::Celebration& celebration) {
-    (void)registry;
-    (void)celebration;
+    define_picture_groups(registry, celebration);
+    define_number_sequences(registry, celebration);
+    define_shadow_boards(registry, celebration);
 }
 
 }  // namespace tb::drag
