@@ -98,6 +98,10 @@ Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
         }
     }
     s.speed = in.number_or(v, "speed", 1, where);
+    if (v.contains("silhouette")) {
+        if (!v["silhouette"].is_boolean()) in.fail(where, "\"silhouette\" must be true or false");
+        s.silhouette = v["silhouette"].get<bool>();
+    }
     return s;
 }
 

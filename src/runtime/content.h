@@ -19,6 +19,8 @@ struct Sprite {
     std::vector<std::string> pictures;
     // Animation frames advanced per game frame at an instance animation speed of 1.
     double speed = 1;
+    // Drawn as a flat silhouette of its pictures (the shadows of the drag boards).
+    bool silhouette = false;
     int frame_count() const { return pictures.empty() ? 1 : static_cast<int>(pictures.size()); }
 };
 
