@@ -2,9 +2,9 @@
 
 namespace tb::screens {
 
-void define_screens(Registry& registry, const flow::Celebration& celebration) {
-    (void)registry;
-    (void)celebration;
+void define_screens(Registry& registry, const flow::Celebration&) {
+    define_title_screen(registry);
+    define_buttons(registry);
 }
 
 }  // namespace tb::screens

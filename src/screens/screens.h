@@ -6,6 +6,13 @@
 
 namespace tb::screens {
 
+// Every object of the screens and their navigation.
 void define_screens(Registry& registry, const flow::Celebration& celebration);
+
+// The play button, the sleeping and the waking character and the sleep picture.
+void define_title_screen(Registry& registry);
+// The 32 wiggling buttons: 24 category buttons, four close buttons, next, previous, restart and
+// the main close button.
+void define_buttons(Registry& registry);
 
 }  // namespace tb::screens

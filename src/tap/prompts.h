@@ -1,10 +1,27 @@
-// The spoken prompts of the twelve prompt groups.
+// The spoken prompts of the twelve prompt groups. A prompt waits 10 frames after it comes into
+// being, then says one, two or three recordings, each a fixed number of frames after the one
+// before, all at priority 1; after its last sound it does nothing more.
 #pragma once
 
-#include "flow/celebration.h"
+#include <array>
+
+#include "runtime/game.h"
 #include "runtime/registry.h"
 
 namespace tb::tap {
+
+inline constexpr int kPromptWait = 10;  // from Create to the first sound
+
+// One prompt object's chain: sound 1; sound 2 `delays[0]` frames later; sound 3 `delays[1]`
+// frames after that, as far as `count` reaches.
+struct Prompt {
+    int count = 1;
+    std::array<SoundId, 3> sounds{};
+    std::array<int, 2> delays{};
+};
+
+// The one behaviour of every prompt object.
+extern const Behaviour kPromptBehaviour;
 
 void define_prompts(Registry& registry);
 
