@@ -3,7 +3,9 @@
 namespace tb::ads {
 
 void define_ads(Registry& registry) {
-    (void)registry;
+    define_admob(registry);
+    define_placements(registry);
+    define_store_buttons(registry);
 }
 
 }  // namespace tb::ads
