@@ -6,14 +6,19 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "content/load.h"
+#include "replay/autoplay.h"
 #include "replay/replay.h"
+#include "replay/validate.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: tindlebox-sim [--content FILE] [--room NAME] [--script FILE|-] [--frames N]\n"
-    "                     [--seed N] [--watch OBJECT]...\n";
+    "                     [--seed N] [--watch OBJECT]... [--autoplay]\n"
+    "       tindlebox-sim [--content FILE] --rooms | --validate\n";
 
 [[noreturn]] void bad_argument(const std::string& what) {
     std::cerr << "tindlebox-sim: " << what << "\n" << kUsage;
@@ -46,6 +51,7 @@ int main(int argc, char** argv) {
     std::string content_path = tb::builtin_content_path();
     std::string script_path;
     tb::replay::ReplayOptions options;
+    bool list_rooms = false, validate = false, autoplay = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -59,6 +65,9 @@ int main(int argc, char** argv) {
         else if (a == "--frames") options.frames = whole_number(a, value());
         else if (a == "--seed") options.seed = whole_number(a, value());
         else if (a == "--watch") options.watch.push_back(value());
+        else if (a == "--rooms") list_rooms = true;
+        else if (a == "--validate") validate = true;
+        else if (a == "--autoplay") autoplay = true;
         else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
@@ -67,8 +76,33 @@ int main(int argc, char** argv) {
 
     try {
         const tb::Registry& registry = tb::game_registry();
+        if (validate) {
+            // Every problem is listed, not only the first the loader would refuse.
+            const tb::Content content = tb::load_content_file(content_path, registry);
+            tb::replay::ValidateInputs inputs;
+            const std::filesystem::path dir = std::filesystem::path(content_path).parent_path();
+            inputs.content_dir = dir.string();
+            inputs.sound_rows = tb::replay::read_sound_rows((dir / "sounds.tsv").string());
+            const auto problems = tb::replay::validate_content(registry, content, inputs);
+            for (const auto& p : problems) std::cout << content_path << ": " << p << "\n";
+            if (!problems.empty()) return 1;
+            std::cout << content_path << ": " << content.rooms.size() << " rooms, "
+                      << content.sprites.size() << " sprites, "
+                      << registry.sounds().size() << " sounds: no problems\n";
+            return 0;
+        }
         const tb::Content content =
             tb::load_content_file(content_path, registry, tb::game_room_checks());
+        if (list_rooms) {
+            for (const auto& room : content.rooms) std::cout << room.name << "\n";
+            return 0;
+        }
+        if (autoplay) {
+            if (!script_path.empty()) bad_argument("--autoplay and --script cannot go together");
+            tb::replay::Autoplay input;
+            tb::replay::run_replay(registry, content, options, input, std::cout);
+            return 0;
+        }
 
         std::vector<tb::replay::ScriptLine> lines;
         std::string script_name = script_path == "-" ? "<stdin>" : script_path;

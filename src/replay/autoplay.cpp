@@ -1,0 +1,95 @@
+#include "replay/autoplay.h"
+
+#include <string_view>
+
+#include "drag/piece.h"
+
+namespace tb::replay {
+namespace {
+
+bool is_right_answer(std::string_view name) {
+    return name == "obj_alphabet_main_a" || name == "obj_apple_main" ||
+           name == "obj_find_color_purple_pencil_main";
+}
+
+std::pair<double, double> centre(const Game& game, const Instance& inst) {
+    if (auto box = game.bounding_box(inst))
+        return {(box->left + box->right) / 2, (box->top + box->bottom) / 2};
+    return {inst.x, inst.y};
+}
+
+}  // namespace
+
+bool Autoplay::prompt_finished(const Game& game) const {
+    // The prompt has spoken its last sound once no instance of the room waits on a timer (the
+    // ad controller, which lives on across rooms, keeps its own timer and does not count).
+    for (const auto& owned : game.instances()) {
+        const Instance& inst = *owned;
+        if (!inst.alive || game.kind_of(inst).persistent) continue;
+        for (int t : inst.timers)
+            if (t > 0) return false;
+    }
+    return true;
+}
+
+bool Autoplay::act(Game& game) {
+    for (const auto& owned : game.instances()) {
+        const Instance& inst = *owned;
+        if (!inst.alive) continue;
+        const ObjectKind& kind = game.kind_of(inst);
+        if (is_right_answer(kind.name) || kind.name == "obj_play_btn") {
+            auto [x, y] = centre(game, inst);
+            game.queue_pointer({PointerAction::Press, x, y});
+            game.queue_pointer({PointerAction::Release, x, y});
+            m_step = Step::Wait;
+            return true;
+        }
+    }
+    // A piece and a shadow it fits: press on the piece now, carry it over the next frames.
+    for (const auto& owned : game.instances()) {
+        const Instance& piece = *owned;
+        if (!piece.alive) continue;
+        const drag::Piece* p = drag::piece_of(game.kind_of(piece));
+        if (!p) continue;
+        for (KindId shadow : p->shadows) {
+            const Instance* target = game.first_instance(shadow);
+            if (!target) continue;
+            auto [px, py] = centre(game, piece);
+            std::tie(m_to_x, m_to_y) = centre(game, *target);
+            game.queue_pointer({PointerAction::Press, px, py});
+            m_step = Step::Drag;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autoplay::before_frame(Game& game, TraceRecorder&, std::uint64_t) {
+    if (game.room_index() != m_room) {
+        m_room = game.room_index();
+        m_step = Step::Listen;
+        m_quiet = 0;
+    }
+    switch (m_step) {
+        case Step::Listen:
+            // A child listens to the whole prompt, and a moment more.
+            m_quiet = prompt_finished(game) ? m_quiet + 1 : 0;
+            if (m_quiet >= 20) m_step = Step::Act;
+            break;
+        case Step::Act:
+            if (!act(game)) m_step = Step::Wait;
+            break;
+        case Step::Drag:
+            game.queue_pointer({PointerAction::Move, m_to_x, m_to_y});
+            m_step = Step::Drop;
+            break;
+        case Step::Drop:
+            game.queue_pointer({PointerAction::Release, m_to_x, m_to_y});
+            m_step = Step::Act;
+            break;
+        case Step::Wait:
+            break;
+    }
+}
+
+}  // namespace tb::replay
