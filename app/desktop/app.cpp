@@ -1,0 +1,394 @@
+#include "app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "desktop_platform.h"
+#include "frame_clock.h"
+#include "gate_view.h"
+#include "letterbox.h"
+#include "mixer_audio.h"
+#include "parental_gate.h"
+#include "picture_cache.h"
+#include "pointer_input.h"
+#include "replay/replay.h"
+#include "room_view.h"
+
+namespace tb::desktop {
+namespace {
+
+constexpr std::uint32_t kNoteMs = 2000;       // how long "Link copied" stays up
+constexpr std::uint32_t kTrimEveryMs = 2000;  // how often unused pictures are let go
+
+template <class T, void (*Free)(T*)>
+struct SdlDeleter {
+    void operator()(T* p) const {
+        if (p) Free(p);
+    }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter<SDL_Window, SDL_DestroyWindow>>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_Renderer, SDL_DestroyRenderer>>;
+
+std::string read_file(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) throw replay::ScriptError(path + ": cannot be read");
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The window's size in screen points: as asked, or the room's shape at most 85% of the screen.
+std::pair<int, int> window_size(const Options& options, const Room& room) {
+    if (options.window) return *options.window;
+    SDL_Rect usable{0, 0, 1280, 800};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 800};
+    const double fit = std::min(usable.w * 0.85 / room.width, usable.h * 0.85 / room.height);
+    return {std::max(320, static_cast<int>(room.width * fit)),
+            std::max(200, static_cast<int>(room.height * fit))};
+}
+
+// Whoever the primary pointer went down on gets its moves and its release.
+enum class PointerOwner : std::uint8_t { Nobody, Game, Gate };
+
+class Desktop {
+  public:
+    Desktop(const Options& options, const Registry& registry, const Content& content,
+            const Folders& folders, std::uint64_t seed, Log& log,
+            std::chrono::steady_clock::time_point started);
+    ~Desktop();
+    int run();
+
+  private:
+    bool open_window();
+    void handle(const SDL_Event& event);
+    void route(const ScreenPointer& p);
+    void run_game_frame();
+    void render();
+    bool save_screenshot(const std::string& file);
+    Letterbox letterbox() const;
+    void update_orientation();
+
+    const Options& m_options;
+    const Registry& m_registry;
+    const Content& m_content;
+    Folders m_folders;
+    std::uint64_t m_seed;
+    Log& m_log;
+    std::chrono::steady_clock::time_point m_started;
+
+    WindowPtr m_window;
+    RendererPtr m_renderer;
+    bool m_vsync = false;
+    int m_out_w = 1, m_out_h = 1;
+
+    std::unique_ptr<PictureCache> m_pictures;
+    std::unique_ptr<RoomView> m_room_view;
+    std::unique_ptr<GateView> m_gate_view;
+    std::unique_ptr<MixerAudio> m_audio;
+    ParentalGate m_gate;
+    std::unique_ptr<DesktopSystem> m_system;
+    NoAds m_ads;
+
+    std::ofstream m_trace_file;
+    std::ostream m_no_trace{nullptr};
+    std::unique_ptr<replay::TraceRecorder> m_trace;
+    std::unique_ptr<TracedPlatform> m_platform;
+    std::unique_ptr<replay::ScriptInput> m_script;
+    std::unique_ptr<Game> m_game;
+
+    PrimaryPointer m_pointer;
+    PointerOwner m_owner = PointerOwner::Nobody;
+    std::vector<PointerEvent> m_pending;  // for the next game frame, in room coordinates
+    std::size_t m_next_screenshot = 0;
+    std::string m_note;
+    std::uint32_t m_note_until = 0;
+    bool m_quit = false;
+    int m_status = 0;
+};
+
+Desktop::Desktop(const Options& options, const Registry& registry, const Content& content,
+                 const Folders& folders, std::uint64_t seed, Log& log,
+                 std::chrono::steady_clock::time_point started)
+    : m_options(options),
+      m_registry(registry),
+      m_content(content),
+      m_folders(folders),
+      m_seed(seed),
+      m_log(log),
+      m_started(started) {}
+
+Desktop::~Desktop() {
+    // The game goes before the services it calls, the textures before their renderer.
+    m_game.reset();
+    m_audio.reset();
+    m_gate_view.reset();
+    m_room_view.reset();
+    m_pictures.reset();
+    m_renderer.reset();
+    m_window.reset();
+}
+
+bool Desktop::open_window() {
+    const int start = m_options.room.empty() ? 0 : m_content.room_index(m_options.room);
+    const auto [w, h] = window_size(m_options, m_content.rooms[start]);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window.reset(
+        SDL_CreateWindow("Tindlebox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+    if (!m_window) {
+        m_log.line(std::string("cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window.get(), 160, 100);
+    const std::filesystem::path icon = m_folders.data / "pictures" / "icon.svg";
+    if (SDL_RWops* rw = SDL_RWFromFile(icon.string().c_str(), "rb")) {
+        if (SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 128, 128)) {
+            SDL_SetWindowIcon(m_window.get(), s);
+            SDL_FreeSurface(s);
+        }
+        SDL_RWclose(rw);
+    }
+    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1,
+                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!m_renderer)
+        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!m_renderer) {
+        m_log.line(std::string("cannot draw into the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_renderer.get(), &info);
+    m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (m_options.verbose)
+        m_log.line(std::string("drawing with ") + info.name +
+                   (m_vsync ? ", in step with the display" : ""));
+    return true;
+}
+
+Letterbox Desktop::letterbox() const {
+    const Room& room = m_game->room();
+    return Letterbox::fit(room.width, room.height, m_out_w, m_out_h);
+}
+
+void Desktop::update_orientation() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window.get(), &w, &h);
+    m_system->set_orientation(h > w ? 1 : 0);
+}
+
+void Desktop::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            m_quit = true;
+            return;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11) {
+                const bool full = (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+                SDL_SetWindowFullscreen(m_window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else if (e.key.keysym.sym == SDLK_ESCAPE) {
+                if (m_gate.is_up())
+                    m_gate.close();
+                else
+                    SDL_SetWindowFullscreen(m_window.get(), 0);
+            }
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_orientation();
+            return;
+        default:
+            break;
+    }
+    int win_w = 1, win_h = 1;
+    SDL_GetWindowSize(m_window.get(), &win_w, &win_h);
+    const PointerScale scale{static_cast<double>(m_out_w) / std::max(1, win_w),
+                             static_cast<double>(m_out_h) / std::max(1, win_h), m_out_w, m_out_h};
+    if (auto p = m_pointer.translate(e, scale)) route(*p);
+}
+
+void Desktop::route(const ScreenPointer& p) {
+    // A press goes to the gate while it is up, else to the game; the moves and the release
+    // follow the press. Moves with nothing pressed go to whatever is on top.
+    PointerOwner to = m_owner;
+    if (p.action == PointerAction::Press || m_owner == PointerOwner::Nobody)
+        to = m_gate.is_up() ? PointerOwner::Gate : PointerOwner::Game;
+    if (p.action == PointerAction::Press) m_owner = to;
+    if (p.action == PointerAction::Release) m_owner = PointerOwner::Nobody;
+
+    if (to == PointerOwner::Gate) {
+        m_gate.pointer(p.action, p.x, p.y, SDL_GetTicks(), gate_layout(m_out_w, m_out_h));
+        return;
+    }
+    const auto [rx, ry] = letterbox().to_room(p.x, p.y);
+    // Moves between two frames come to one: the last place counts.
+    if (p.action == PointerAction::Move && !m_pending.empty() &&
+        m_pending.back().action == PointerAction::Move) {
+        m_pending.back() = {PointerAction::Move, rx, ry};
+        return;
+    }
+    m_pending.push_back({p.action, rx, ry});
+}
+
+void Desktop::run_game_frame() {
+    const std::uint64_t frame = m_game->frame() + 1;
+    if (m_script) m_script->before_frame(*m_game, *m_trace, frame);
+    for (const PointerEvent& e : m_pending) m_game->queue_pointer(e);
+    m_pending.clear();
+    m_game->run_frame();
+}
+
+void Desktop::render() {
+    SDL_Renderer* r = m_renderer.get();
+    const std::uint32_t now = SDL_GetTicks();
+    SDL_SetRenderDrawColor(r, kBarColour.r, kBarColour.g, kBarColour.b, 255);
+    SDL_RenderClear(r);
+    m_room_view->draw(*m_game, letterbox(), now);
+    m_gate_view->draw(m_gate, gate_layout(m_out_w, m_out_h), now);
+    if (!m_note.empty() && now < m_note_until) m_gate_view->draw_note(m_note, m_out_w, m_out_h);
+}
+
+bool Desktop::save_screenshot(const std::string& file) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, m_out_w, m_out_h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels,
+                                   s->pitch) == 0;
+    if (ok) ok = IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok) m_log.line(file + ": the screenshot cannot be saved (" + SDL_GetError() + ")");
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+int Desktop::run() {
+    if (!open_window()) return 1;
+    SDL_GetRendererOutputSize(m_renderer.get(), &m_out_w, &m_out_h);
+
+    m_pictures = std::make_unique<PictureCache>(m_renderer.get(), m_folders.content, m_log);
+    m_room_view = std::make_unique<RoomView>(m_renderer.get(), *m_pictures, m_log);
+    m_gate_view = std::make_unique<GateView>(m_renderer.get(), kGateFont, m_log);
+    m_audio = std::make_unique<MixerAudio>(m_registry, m_content, m_folders.content,
+                                           m_folders.sounds, m_log);
+    m_system = std::make_unique<DesktopSystem>(m_gate, m_log);
+    m_system->set_gate_available(m_gate_view->has_font());
+    update_orientation();
+
+    // The replay driver's recorder: it writes the trace when asked for one, and holds what a
+    // script sets (the orientation and the scripted SDK answers).
+    std::ostream* trace_out = &m_no_trace;
+    if (!m_options.trace.empty()) {
+        m_trace_file.open(m_options.trace, std::ios::binary);
+        if (!m_trace_file) {
+            m_log.line(m_options.trace + ": the trace cannot be written");
+            return 2;
+        }
+        trace_out = &m_trace_file;
+    }
+    m_trace = std::make_unique<replay::TraceRecorder>(m_registry, *trace_out);
+    if (!m_options.script.empty()) {
+        m_script = std::make_unique<replay::ScriptInput>(
+            replay::parse_script(read_file(m_options.script), m_options.script), m_options.script);
+    }
+    m_platform =
+        std::make_unique<TracedPlatform>(*m_audio, *m_system, m_ads, *m_trace,
+                                         m_script ? TracedPlatform::OrientationFrom::Script
+                                                  : TracedPlatform::OrientationFrom::Window);
+    m_game = std::make_unique<Game>(m_registry, m_content, m_platform->platform(), m_seed,
+                                    m_options.trace.empty() ? nullptr : m_trace.get());
+    m_trace->attach(*m_game);
+    m_game->start(m_options.room.empty() ? 0 : m_content.room_index(m_options.room));
+
+    auto screenshots_due = [&] {
+        while (m_next_screenshot < m_options.screenshots.size() &&
+               m_options.screenshots[m_next_screenshot].frame <= m_game->frame()) {
+            const Screenshot& shot = m_options.screenshots[m_next_screenshot++];
+            if (shot.frame != m_game->frame()) continue;  // the game ended before it
+            render();
+            if (!save_screenshot(shot.file)) m_status = 1;
+        }
+    };
+    auto done = [&] {
+        return m_quit || m_game->ended() ||
+               (m_options.frames && m_game->frame() >= *m_options.frames);
+    };
+    screenshots_due();
+
+    FrameClock clock;
+    const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    std::uint32_t last_trim = SDL_GetTicks();
+    bool presented = false;
+    while (!done()) {
+        const Uint64 loop_start = SDL_GetPerformanceCounter();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        SDL_GetRendererOutputSize(m_renderer.get(), &m_out_w, &m_out_h);
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - last) / ticks_per_second;
+        last = now;
+        const int due =
+            m_options.pace == Pace::Unpaced ? 1 : clock.frames_due(elapsed, m_game->room_speed());
+        for (int i = 0; i < due && !done(); ++i) {
+            run_game_frame();
+            screenshots_due();
+        }
+
+        m_gate.update(SDL_GetTicks());
+        if (auto passed = m_gate.take_passed()) {
+            m_note = m_system->carry_out(*passed);
+            m_note_until = SDL_GetTicks() + kNoteMs;
+        }
+
+        const bool hidden =
+            (SDL_GetWindowFlags(m_window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+        if (!hidden) {
+            render();
+            SDL_RenderPresent(m_renderer.get());
+            if (!presented) {
+                presented = true;
+                if (m_options.verbose) {
+                    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - m_started)
+                                        .count();
+                    m_log.line("first frame on screen " + std::to_string(ms) +
+                               " ms after the start");
+                }
+            }
+        }
+        if (SDL_GetTicks() - last_trim >= kTrimEveryMs) {
+            last_trim = SDL_GetTicks();
+            m_pictures->trim(last_trim);
+        }
+        // Without a display to wait on (or when presenting did not wait), sleep until the next
+        // game frame is due.
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - loop_start) / ticks_per_second;
+        if (m_options.pace == Pace::RoomSpeed && (hidden || !m_vsync || spent < 0.002)) {
+            const double wait = clock.until_next(m_game->room_speed()) - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
+    }
+    if (m_options.verbose)
+        m_log.line(std::to_string(m_game->frame()) + " frames; " +
+                   std::to_string(m_pictures->rasterisations()) + " pictures rasterised, " +
+                   std::to_string(m_pictures->texture_count()) + " held (" +
+                   std::to_string(m_pictures->texture_bytes() / 1024) + " KiB)");
+    return m_status;
+}
+
+}  // namespace
+
+int run_desktop(const Options& options, const Registry& registry, const Content& content,
+                const Folders& folders, std::uint64_t seed, Log& log,
+                std::chrono::steady_clock::time_point started) {
+    Desktop desktop(options, registry, content, folders, seed, log, started);
+    return desktop.run();
+}
+
+}  // namespace tb::desktop

@@ -1,0 +1,28 @@
+// The desktop game: one window showing the running room letterboxed, the frame loop at the room
+// speed, the primary pointer fed into the game, the parental gate over it, and the scripted
+// input and screenshots that let a session be watched without a person at the controls.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+
+#include "log.h"
+#include "options.h"
+#include "runtime/content.h"
+#include "runtime/registry.h"
+
+namespace tb::desktop {
+
+struct Folders {
+    std::filesystem::path content;  // the content file's folder: pictures are relative to it
+    std::filesystem::path sounds;   // where recordings are looked for by sound name
+    std::filesystem::path data;     // the game's own files (the window icon)
+};
+
+// Runs the game until the window is closed, the game ends or the frame count is reached.
+// Returns the exit status. Throws replay::ScriptError for a script line that cannot apply.
+int run_desktop(const Options& options, const Registry& registry, const Content& content,
+                const Folders& folders, std::uint64_t seed, Log& log,
+                std::chrono::steady_clock::time_point started);
+
+}  // namespace tb::desktop

@@ -1,0 +1,45 @@
+#include "desktop_platform.h"
+
+#include <SDL.h>
+
+namespace tb::desktop {
+
+DesktopSystem::DesktopSystem(ParentalGate& gate, Log& log)
+    : m_gate(gate), m_log(log), m_random(std::random_device{}()) {}
+
+void DesktopSystem::ask(LeaveRequest request) {
+    // Nothing leaves the game without a grown-up: with no gate to show, the request goes, as
+    // a failed opening would.
+    if (!m_gate_available) {
+        m_log.once("no gate", "the parental gate cannot be shown: nothing is opened or shared");
+        return;
+    }
+    m_gate.open(std::move(request), m_random);
+}
+
+void DesktopSystem::open_url(std::string_view url) {
+    ask(LeaveRequest{LeaveAction::OpenUrl, std::string(url)});
+}
+
+void DesktopSystem::share(std::string_view text) {
+    ask(LeaveRequest{LeaveAction::Share, std::string(text)});
+}
+
+std::string DesktopSystem::carry_out(const LeaveRequest& request) {
+    switch (request.action) {
+        case LeaveAction::OpenUrl:
+            if (SDL_OpenURL(request.text.c_str()) != 0)
+                m_log.line("cannot open " + request.text + ": " + SDL_GetError());
+            return {};
+        case LeaveAction::Share:
+            // A desktop has no share sheet: the link goes to the clipboard.
+            if (SDL_SetClipboardText(request.text.c_str()) != 0) {
+                m_log.line(std::string("cannot copy the link: ") + SDL_GetError());
+                return {};
+            }
+            return "Link copied";
+    }
+    return {};
+}
+
+}  // namespace tb::desktop

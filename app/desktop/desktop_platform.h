@@ -1,0 +1,143 @@
+// The services the game asks of the desktop: the system (the web address and the share text
+// go to the parental gate first; the debug log; the window's orientation), no advertising
+// network, and a platform that also hands every call to the replay driver's trace recorder, so
+// that a desktop session can be traced and scripted like a headless one.
+#pragma once
+
+#include <random>
+#include <string_view>
+
+#include "log.h"
+#include "parental_gate.h"
+#include "replay/trace.h"
+#include "runtime/platform.h"
+
+namespace tb::desktop {
+
+// An advertising SDK that fills nothing and reports nothing.
+class NoAds final : public AdSdk {
+  public:
+    void set_coppa(bool) override {}
+    void initialise() override {}
+    void load_interstitial() override {}
+    bool is_interstitial_loaded() override { return false; }
+    void show_interstitial() override {}
+    int count_interstitials() override { return 0; }
+    void free_interstitials(int) override {}
+    void create_banner(double, bool) override {}
+    void hide_banner() override {}
+};
+
+class DesktopSystem final : public System {
+  public:
+    DesktopSystem(ParentalGate& gate, Log& log);
+
+    void open_url(std::string_view url) override;
+    void share(std::string_view text) override;
+    double orientation() override { return m_orientation; }
+    void log(std::string_view line) override { m_log.line(line); }
+
+    // 0 while the window is at least as wide as it is tall, 1 while it is taller.
+    void set_orientation(double orientation) { m_orientation = orientation; }
+    // Whether the gate can be drawn; without it nothing leaves the game.
+    void set_gate_available(bool available) { m_gate_available = available; }
+    // Carries out a request the gate let through: opens the address with the system, or puts
+    // the share text on the clipboard. Returns a note for the screen ("Link copied"), if any.
+    std::string carry_out(const LeaveRequest& request);
+
+  private:
+    void ask(LeaveRequest request);
+
+    ParentalGate& m_gate;
+    Log& m_log;
+    std::mt19937 m_random;
+    double m_orientation = 0;
+    bool m_gate_available = true;
+};
+
+// Every call goes to the desktop's own service and to the trace recorder; answers come from the
+// desktop's services. With a script, the orientation is the script's, as in the replay driver.
+class TracedPlatform final : public Audio, public System, public AdSdk {
+  public:
+    enum class OrientationFrom : std::uint8_t { Window, Script };
+
+    TracedPlatform(Audio& audio, System& system, AdSdk& ads, replay::TraceRecorder& trace,
+                   OrientationFrom orientation)
+        : m_audio(audio),
+          m_system(system),
+          m_ads(ads),
+          m_trace(trace),
+          m_orientation(orientation) {}
+
+    Platform platform() { return Platform{*this, *this, *this}; }
+
+    void play(SoundId sound, int priority) override {
+        m_trace.play(sound, priority);
+        m_audio.play(sound, priority);
+    }
+    void stop(SoundId sound) override {
+        m_trace.stop(sound);
+        m_audio.stop(sound);
+    }
+    void open_url(std::string_view url) override {
+        m_trace.open_url(url);
+        m_system.open_url(url);
+    }
+    void share(std::string_view text) override {
+        m_trace.share(text);
+        m_system.share(text);
+    }
+    double orientation() override {
+        return m_orientation == OrientationFrom::Script ? m_trace.orientation()
+                                                        : m_system.orientation();
+    }
+    void log(std::string_view line) override {
+        m_trace.log(line);
+        m_system.log(line);
+    }
+    void set_coppa(bool child_directed) override {
+        m_trace.set_coppa(child_directed);
+        m_ads.set_coppa(child_directed);
+    }
+    void initialise() override {
+        m_trace.initialise();
+        m_ads.initialise();
+    }
+    void load_interstitial() override {
+        m_trace.load_interstitial();
+        m_ads.load_interstitial();
+    }
+    bool is_interstitial_loaded() override {
+        m_trace.is_interstitial_loaded();
+        return m_ads.is_interstitial_loaded();
+    }
+    void show_interstitial() override {
+        m_trace.show_interstitial();
+        m_ads.show_interstitial();
+    }
+    int count_interstitials() override {
+        m_trace.count_interstitials();
+        return m_ads.count_interstitials();
+    }
+    void free_interstitials(int count) override {
+        m_trace.free_interstitials(count);
+        m_ads.free_interstitials(count);
+    }
+    void create_banner(double banner_type, bool flag) override {
+        m_trace.create_banner(banner_type, flag);
+        m_ads.create_banner(banner_type, flag);
+    }
+    void hide_banner() override {
+        m_trace.hide_banner();
+        m_ads.hide_banner();
+    }
+
+  private:
+    Audio& m_audio;
+    System& m_system;
+    AdSdk& m_ads;
+    replay::TraceRecorder& m_trace;
+    OrientationFrom m_orientation;
+};
+
+}  // namespace tb::desktop

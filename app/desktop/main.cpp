@@ -1,0 +1,100 @@
+// tindlebox: the game on a Linux desktop or laptop, with a mouse or a touch screen.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "app.h"
+#include "content/load.h"
+#include "options.h"
+#include "replay/script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the game's own files are: beside the installed program (<prefix>/share/tindlebox), or
+// in the source and build trees when it runs from the build.
+struct Installed {
+    fs::path content_file;
+    fs::path sounds;
+    fs::path data;
+};
+
+Installed find_files() {
+    if (char* base = SDL_GetBasePath()) {
+        const fs::path share = fs::path(base) / TB_DESKTOP_DATA_FROM_BIN;
+        SDL_free(base);
+        std::error_code ec;
+        if (fs::is_regular_file(share / "content" / "game.json", ec))
+            return {share / "content" / "game.json", share / "sounds", share / "content"};
+    }
+    const fs::path builtin = tb::builtin_content_path();
+    return {builtin, TB_DESKTOP_SOUNDS_DIR, builtin.parent_path()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
+    tb::desktop::Log log;
+    tb::desktop::Options options;
+    try {
+        options = tb::desktop::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const tb::desktop::OptionError& e) {
+        std::cerr << "tindlebox: " << e.what() << "\n" << tb::desktop::kUsage;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << tb::desktop::kUsage;
+        return 0;
+    }
+
+    const Installed installed = find_files();
+    const fs::path content_file =
+        options.content.empty() ? installed.content_file : fs::path(options.content);
+    tb::desktop::Folders folders{
+        fs::absolute(content_file).parent_path(),
+        options.sounds.empty() ? installed.sounds : fs::path(options.sounds), installed.data};
+    const tb::Registry& registry = tb::game_registry();
+    tb::Content content;
+    try {
+        content = tb::load_content_file(content_file.string(), registry, tb::game_room_checks());
+    } catch (const tb::ContentError& e) {
+        std::cerr << "tindlebox: " << e.what() << "\n";
+        return 2;
+    }
+    if (!options.room.empty() && content.room_index(options.room) < 0) {
+        std::cerr << "tindlebox: " << content_file.string() << ": no room named " << options.room
+                  << "\n";
+        return 2;
+    }
+    const std::uint64_t seed = options.seed             ? *options.seed
+                               : options.script.empty() ? std::random_device{}()
+                                                        : 1;
+
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "tindlebox: cannot start SDL: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        log.line(std::string("no sound: ") + SDL_GetError());
+    IMG_Init(IMG_INIT_PNG);
+
+    int status = 0;
+    try {
+        status = tb::desktop::run_desktop(options, registry, content, folders, seed, log, started);
+    } catch (const tb::replay::ScriptError& e) {
+        std::cerr << "tindlebox: " << e.what() << "\n";
+        status = 2;
+    }
+    IMG_Quit();
+    SDL_Quit();
+    return status;
+}

@@ -1,0 +1,95 @@
+#include "mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+
+namespace tb::desktop {
+
+MixerAudio::MixerAudio(const Registry& registry, const Content& content,
+                       std::filesystem::path content_folder, std::filesystem::path sounds_folder,
+                       Log& log)
+    : m_registry(registry),
+      m_content(content),
+      m_content_folder(std::move(content_folder)),
+      m_sounds_folder(std::move(sounds_folder)),
+      m_log(log),
+      m_recordings(registry.sounds().size()) {
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_OPUS | MIX_INIT_FLAC);
+    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, 1024, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+        0) {
+        m_log.line(std::string("no sound output, the game plays silently: ") + Mix_GetError());
+        return;
+    }
+    m_open = true;
+    Mix_AllocateChannels(kChannels);
+}
+
+MixerAudio::~MixerAudio() {
+    if (m_open) Mix_HaltChannel(-1);
+    for (Recording& r : m_recordings)
+        if (r.chunk) Mix_FreeChunk(r.chunk);
+    if (m_open) Mix_CloseAudio();
+    Mix_Quit();
+}
+
+std::filesystem::path MixerAudio::recording(SoundId sound) const {
+    const std::string& name = m_registry.sounds().name(sound);
+    std::error_code ec;
+    if (auto it = m_content.sound_files.find(name); it != m_content.sound_files.end()) {
+        std::filesystem::path p = m_content_folder / it->second;
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    static constexpr std::array<const char*, 5> kKinds{".mp3", ".ogg", ".opus", ".wav", ".flac"};
+    for (const char* kind : kKinds) {
+        std::filesystem::path p = m_sounds_folder / (name + kind);
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    return {};
+}
+
+Mix_Chunk* MixerAudio::chunk(SoundId sound) {
+    if (sound >= m_recordings.size()) return nullptr;
+    Recording& r = m_recordings[sound];
+    if (r.state != Load::NotYet) return r.chunk;
+    r.state = Load::Failed;
+    const std::string& name = m_registry.sounds().name(sound);
+    const std::filesystem::path file = recording(sound);
+    if (file.empty()) {
+        m_log.line("no recording of " + name + " (looked in " + m_sounds_folder.string() +
+                   "): it stays silent");
+        return nullptr;
+    }
+    r.chunk = Mix_LoadWAV(file.string().c_str());
+    if (!r.chunk) {
+        m_log.line(file.string() + ": cannot be played (" + Mix_GetError() + "): " + name +
+                   " stays silent");
+        return nullptr;
+    }
+    r.state = Load::Loaded;
+    return r.chunk;
+}
+
+std::array<bool, MixerAudio::kChannels> MixerAudio::playing() const {
+    std::array<bool, kChannels> out{};
+    for (int c = 0; c < kChannels; ++c) out[c] = Mix_Playing(c) != 0;
+    return out;
+}
+
+void MixerAudio::play(SoundId sound, int priority) {
+    if (!m_open) return;
+    Mix_Chunk* c = chunk(sound);
+    if (!c) return;
+    const int channel = m_plan.choose(priority, playing());
+    if (channel == ChannelPlan::kNoChannel) return;
+    if (Mix_PlayChannel(channel, c, 0) == channel) m_plan.started(channel, sound, priority);
+}
+
+void MixerAudio::stop(SoundId sound) {
+    if (!m_open) return;
+    for (int channel : m_plan.playing(sound, playing())) Mix_HaltChannel(channel);
+}
+
+}  // namespace tb::desktop

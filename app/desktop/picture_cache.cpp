@@ -1,0 +1,181 @@
+#include "picture_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace tb::desktop {
+namespace {
+
+bool is_svg(const std::filesystem::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".svg";
+}
+
+// Every drawn pixel becomes the shadow colour; its coverage is kept, at the shadow's strength.
+void make_silhouette(SDL_Surface* rgba) {
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        auto* row =
+            static_cast<std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            std::uint8_t* p = row + 4 * x;
+            p[0] = kShadowRed;
+            p[1] = kShadowGreen;
+            p[2] = kShadowBlue;
+            p[3] = static_cast<std::uint8_t>(std::lround(p[3] * kShadowStrength));
+        }
+    }
+    SDL_UnlockSurface(rgba);
+}
+
+}  // namespace
+
+PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log)
+    : m_renderer(renderer), m_folder(std::move(folder)), m_log(log) {}
+
+PictureCache::~PictureCache() {
+    for (auto& [name, e] : m_entries) {
+        for (Raster& r : e.rasters) SDL_DestroyTexture(r.texture);
+        if (e.bitmap) SDL_FreeSurface(e.bitmap);
+    }
+}
+
+PictureCache::Entry& PictureCache::entry(const std::string& picture) {
+    auto [it, inserted] = m_entries.try_emplace(picture);
+    Entry& e = it->second;
+    if (!inserted) return e;
+    const std::filesystem::path file = m_folder / picture;
+    auto fail = [&](const std::string& why) -> Entry& {
+        e.failed = true;
+        m_log.line("picture " + file.string() + " " + why + ": it is not drawn");
+        return e;
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    e.bytes = text.str();
+    e.vector = is_svg(file);
+    // The natural size: an SVG's own width and height, or the bitmap's.
+    SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
+    SDL_Surface* s = e.vector ? IMG_LoadSizedSVG_RW(rw, 0, 0) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!s) return fail(std::string("cannot be drawn (") + IMG_GetError() + ")");
+    e.natural_width = s->w;
+    e.natural_height = s->h;
+    if (e.natural_width <= 0 || e.natural_height <= 0) {
+        SDL_FreeSurface(s);
+        return fail("has no size");
+    }
+    if (e.vector) {
+        SDL_FreeSurface(s);
+    } else {
+        e.bitmap = s;
+        e.bytes.clear();
+    }
+    return e;
+}
+
+SDL_Texture* PictureCache::make(Entry& e, int width, int height, Look look) {
+    SDL_Surface* raster = nullptr;
+    if (e.vector) {
+        SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
+        raster = IMG_LoadSizedSVG_RW(rw, width, height);
+        SDL_RWclose(rw);
+        ++m_rasterisations;
+    } else {
+        raster = e.bitmap;
+    }
+    if (!raster) return nullptr;
+    SDL_Texture* texture = nullptr;
+    if (look == Look::Silhouette) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_RGBA32, 0);
+        if (rgba) {
+            make_silhouette(rgba);
+            texture = SDL_CreateTextureFromSurface(m_renderer, rgba);
+            SDL_FreeSurface(rgba);
+        }
+    } else {
+        texture = SDL_CreateTextureFromSurface(m_renderer, raster);
+    }
+    if (raster != e.bitmap) SDL_FreeSurface(raster);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+SDL_Texture* PictureCache::get(const std::string& picture, double width, double height, Look look,
+                               std::uint32_t now_ms) {
+    Entry& e = entry(picture);
+    if (e.failed) return nullptr;
+    const double want_w = std::clamp(std::ceil(width), 1.0, static_cast<double>(kMaxSide));
+    const double want_h = std::clamp(std::ceil(height), 1.0, static_cast<double>(kMaxSide));
+
+    // A bitmap has one size: one raster of each look.
+    // An SVG: the smallest raster that is at least the size asked and not much above it.
+    Raster* best = nullptr;
+    for (Raster& r : e.rasters) {
+        if (r.look != look) continue;
+        if (e.vector && (r.width < want_w - 1 || r.height < want_h - 1 ||
+                         r.width > want_w * kReuse + 1 || r.height > want_h * kReuse + 1))
+            continue;
+        if (!best || r.width < best->width) best = &r;
+    }
+    if (!best) {
+        int w = e.natural_width, h = e.natural_height;
+        if (e.vector) {
+            // The SVG keeps its aspect: rasterise at the scale that covers both sides.
+            const double scale =
+                std::max(want_w / e.natural_width, want_h / e.natural_height) * kHeadroom;
+            w = static_cast<int>(std::min<double>(kMaxSide, std::ceil(e.natural_width * scale)));
+            h = static_cast<int>(std::min<double>(kMaxSide, std::ceil(e.natural_height * scale)));
+        }
+        SDL_Texture* texture = make(e, w, h, look);
+        if (!texture) {
+            m_log.once("raster " + picture, "picture " + (m_folder / picture).string() +
+                                                " cannot be drawn at " + std::to_string(w) + "x" +
+                                                std::to_string(h) + " (" + SDL_GetError() + ")");
+            return nullptr;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        e.rasters.push_back(Raster{tw, th, look, texture, now_ms});
+        best = &e.rasters.back();
+    }
+    best->last_used = now_ms;
+    return best->texture;
+}
+
+void PictureCache::trim(std::uint32_t now_ms) {
+    for (auto& [name, e] : m_entries) {
+        std::erase_if(e.rasters, [&](const Raster& r) {
+            if (now_ms - r.last_used < kKeepMs) return false;
+            SDL_DestroyTexture(r.texture);
+            return true;
+        });
+    }
+}
+
+std::size_t PictureCache::texture_count() const {
+    std::size_t n = 0;
+    for (const auto& [name, e] : m_entries) n += e.rasters.size();
+    return n;
+}
+
+std::size_t PictureCache::texture_bytes() const {
+    std::size_t n = 0;
+    for (const auto& [name, e] : m_entries)
+        for (const Raster& r : e.rasters) n += static_cast<std::size_t>(r.width) * r.height * 4;
+    return n;
+}
+
+}  // namespace tb::desktop

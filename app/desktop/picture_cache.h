@@ -1,0 +1,85 @@
+// The pictures of the content as textures, each rasterised at the size it is shown, so that
+// pictures stay crisp at any window size and on high-density displays. An SVG is rasterised
+// anew for a size it has not been drawn at; a texture a little larger than asked for is used
+// for sizes just below it (a wiggling button does not rasterise every frame). Textures not
+// drawn for a while are let go.
+//
+// A picture that is missing or cannot be read draws nothing and is told once, naming the file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "log.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace tb::desktop {
+
+enum class Look : std::uint8_t {
+    Picture,
+    Silhouette,  // every drawn pixel in the one flat shadow colour
+};
+
+// The shadow colour of silhouettes: the outline plum, at a soft strength.
+inline constexpr std::uint8_t kShadowRed = 0x3b, kShadowGreen = 0x2a, kShadowBlue = 0x4a;
+inline constexpr double kShadowStrength = 0.4;
+
+class PictureCache {
+  public:
+    // Rasters within this factor above the asked size are used as they are.
+    static constexpr double kReuse = 1.10;
+    // A new raster is made this much larger than asked, so that a picture that grows a little
+    // (a wiggle) keeps using it.
+    static constexpr double kHeadroom = 1.04;
+    static constexpr int kMaxSide = 4096;
+    static constexpr std::uint32_t kKeepMs = 10000;
+
+    PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // A texture of the picture (a path relative to the content folder) for drawing at width x
+    // height output pixels; null when the picture cannot be drawn.
+    SDL_Texture* get(const std::string& picture, double width, double height, Look look,
+                     std::uint32_t now_ms);
+    // Lets go of textures not drawn in the last kKeepMs.
+    void trim(std::uint32_t now_ms);
+
+    std::size_t texture_count() const;
+    std::size_t texture_bytes() const;
+    std::size_t rasterisations() const { return m_rasterisations; }
+
+  private:
+    struct Raster {
+        int width = 0, height = 0;
+        Look look = Look::Picture;
+        SDL_Texture* texture = nullptr;
+        std::uint32_t last_used = 0;
+    };
+    struct Entry {
+        bool failed = false;
+        bool vector = false;  // an SVG, rasterised at each size; else a bitmap of one size
+        std::string bytes;    // the SVG text
+        SDL_Surface* bitmap = nullptr;
+        int natural_width = 0, natural_height = 0;
+        std::vector<Raster> rasters;
+    };
+
+    Entry& entry(const std::string& picture);
+    SDL_Texture* make(Entry& e, int width, int height, Look look);
+
+    SDL_Renderer* m_renderer;
+    std::filesystem::path m_folder;
+    Log& m_log;
+    std::unordered_map<std::string, Entry> m_entries;
+    std::size_t m_rasterisations = 0;
+};
+
+}  // namespace tb::desktop

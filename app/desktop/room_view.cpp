@@ -1,0 +1,98 @@
+#include "room_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shapes.h"
+
+namespace tb::desktop {
+
+std::optional<SDL_Color> parse_colour(const std::string& text) {
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    int v[6];
+    for (int i = 0; i < 6; ++i)
+        if ((v[i] = digit(text[i + 1])) < 0) return std::nullopt;
+    return SDL_Color{static_cast<Uint8>(v[0] * 16 + v[1]), static_cast<Uint8>(v[2] * 16 + v[3]),
+                     static_cast<Uint8>(v[4] * 16 + v[5]), 255};
+}
+
+Rect sprite_area(const Sprite& sprite, double x, double y, double xscale, double yscale) {
+    const double x0 = x - sprite.origin_x * xscale,
+                 x1 = x + (sprite.width - sprite.origin_x) * xscale;
+    const double y0 = y - sprite.origin_y * yscale,
+                 y1 = y + (sprite.height - sprite.origin_y) * yscale;
+    return Rect{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+}
+
+void RoomView::draw(const Game& game, const Letterbox& box, std::uint32_t now_ms) {
+    const SDL_Rect clip{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                        static_cast<int>(std::lround(box.width)),
+                        static_cast<int>(std::lround(box.height))};
+    SDL_RenderSetClipRect(m_renderer, &clip);
+    draw_background(game.room(), box, now_ms);
+    game.draw_list(m_items);
+    for (const DrawItem& item : m_items) draw_item(game.content(), item, box, now_ms);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+}
+
+void RoomView::draw_background(const Room& room, const Letterbox& box, std::uint32_t now_ms) {
+    const Rect area{box.x, box.y, box.width, box.height};
+    if (room.background.empty()) {
+        fill_rect(m_renderer, area, kNoBackground);
+        return;
+    }
+    if (room.background[0] == '#') {
+        const auto colour = parse_colour(room.background);
+        if (!colour)
+            m_log.once("colour " + room.background, "room " + room.name + ": background \"" +
+                                                        room.background +
+                                                        "\" is not a colour #rrggbb");
+        fill_rect(m_renderer, area, colour.value_or(kNoBackground));
+        return;
+    }
+    fill_rect(m_renderer, area, kNoBackground);
+    if (SDL_Texture* t =
+            m_pictures.get(room.background, box.width, box.height, Look::Picture, now_ms)) {
+        const SDL_FRect dest{static_cast<float>(box.x), static_cast<float>(box.y),
+                             static_cast<float>(box.width), static_cast<float>(box.height)};
+        SDL_RenderCopyF(m_renderer, t, nullptr, &dest);
+    }
+}
+
+void RoomView::draw_item(const Content& content, const DrawItem& item, const Letterbox& box,
+                         std::uint32_t now_ms) {
+    if (item.sprite < 0 || item.sprite >= static_cast<SpriteId>(content.sprites.size())) return;
+    const Sprite& sprite = content.sprites[item.sprite];
+    const Rect room_area = sprite_area(sprite, item.x, item.y, item.xscale, item.yscale);
+    const auto [px, py] = box.to_pixels(room_area.x, room_area.y);
+    const Rect area{px, py, room_area.width * box.scale, room_area.height * box.scale};
+    if (area.width < 0.5 || area.height < 0.5) return;
+
+    SDL_Texture* texture = nullptr;
+    if (!sprite.pictures.empty()) {
+        const int frames = static_cast<int>(sprite.pictures.size());
+        const int frame = ((item.frame % frames) + frames) % frames;
+        texture = m_pictures.get(sprite.pictures[frame], area.width, area.height,
+                                 sprite.silhouette ? Look::Silhouette : Look::Picture, now_ms);
+    }
+    if (!texture) {
+        // A soft placeholder where the picture would be, so that the thing can still be found.
+        fill_rounded_rect(m_renderer, area, std::min(area.width, area.height) * 0.2,
+                          SDL_Color{255, 255, 255, 110});
+        return;
+    }
+    const int flip =
+        (item.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (item.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+    const SDL_FRect dest{static_cast<float>(area.x), static_cast<float>(area.y),
+                         static_cast<float>(area.width), static_cast<float>(area.height)};
+    SDL_RenderCopyExF(m_renderer, texture, nullptr, &dest, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+}  // namespace tb::desktop

@@ -1,0 +1,48 @@
+// Draws the running room into the letterbox: its background (a colour or a picture), then
+// every instance back to front, each sprite scaled about its origin by the instance's drawing
+// scale (a negative scale mirrors it) at its animation frame. Nothing is drawn outside the
+// room. An instance whose picture cannot be drawn shows a soft placeholder of its size.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "letterbox.h"
+#include "log.h"
+#include "picture_cache.h"
+#include "runtime/game.h"
+
+namespace tb::desktop {
+
+// The colour of a background written "#rrggbb"; nothing if it is not one.
+std::optional<SDL_Color> parse_colour(const std::string& text);
+
+// The room area a sprite covers when drawn at (x, y) with the given scale: the sprite's whole
+// picture, not only its bounding box.
+Rect sprite_area(const Sprite& sprite, double x, double y, double xscale, double yscale);
+
+inline constexpr SDL_Color kBarColour{0, 0, 0, 255};
+inline constexpr SDL_Color kNoBackground{255, 255, 255, 255};
+
+class RoomView {
+  public:
+    RoomView(SDL_Renderer* renderer, PictureCache& pictures, Log& log)
+        : m_renderer(renderer), m_pictures(pictures), m_log(log) {}
+
+    void draw(const Game& game, const Letterbox& box, std::uint32_t now_ms);
+
+  private:
+    void draw_background(const Room& room, const Letterbox& box, std::uint32_t now_ms);
+    void draw_item(const Content& content, const DrawItem& item, const Letterbox& box,
+                   std::uint32_t now_ms);
+
+    SDL_Renderer* m_renderer;
+    PictureCache& m_pictures;
+    Log& m_log;
+    std::vector<DrawItem> m_items;
+};
+
+}  // namespace tb::desktop
