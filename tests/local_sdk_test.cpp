@@ -68,7 +68,6 @@ TEST(LocalSdk, PacesBannerFailuresWhenTheGameAsksAgainAtOnce) {
         LocalAdSdk sdk(o);
         sdk.create_banner(0, true);  // frame 0, as a room's Create asks
         std::vector<std::uint64_t> failures;
-        std::size_t most_pending = 0;
         for (std::uint64_t f = 1; f <= 6000; ++f) {
             for (const AdEvent& e : sdk.poll(f)) {
                 ASSERT_EQ(e.at("type"), "banner_load_failed");
@@ -77,7 +76,8 @@ TEST(LocalSdk, PacesBannerFailuresWhenTheGameAsksAgainAtOnce) {
                 sdk.create_banner(0, true);
                 sdk.create_banner(0, true);
             }
-            most_pending = std::max(most_pending, sdk.pending());
+            // The requests join the one waiting: never more than one.
+            ASSERT_LE(sdk.pending(), 1u) << "frame " << f;
         }
         const std::uint64_t gap = static_cast<std::uint64_t>(std::max(c.reply, c.gap));
         ASSERT_FALSE(failures.empty());
@@ -85,7 +85,6 @@ TEST(LocalSdk, PacesBannerFailuresWhenTheGameAsksAgainAtOnce) {
         for (std::size_t i = 1; i < failures.size(); ++i)
             EXPECT_EQ(failures[i] - failures[i - 1], gap)
                 << "reply " << c.reply << " gap " << c.gap;
-        EXPECT_EQ(most_pending, 1u);
     }
 }
 
