@@ -13,6 +13,7 @@
 #include "desktop_platform.h"
 #include "frame_clock.h"
 #include "gate_view.h"
+#include "house_ads.h"
 #include "letterbox.h"
 #include "mixer_audio.h"
 #include "parental_gate.h"
@@ -20,6 +21,7 @@
 #include "pointer_input.h"
 #include "replay/replay.h"
 #include "room_view.h"
+#include "text_painter.h"
 
 namespace tb::desktop {
 namespace {
@@ -55,7 +57,7 @@ std::pair<int, int> window_size(const Options& options, const Room& room) {
 }
 
 // Whoever the primary pointer went down on gets its moves and its release.
-enum class PointerOwner : std::uint8_t { Nobody, Game, Gate };
+enum class PointerOwner : std::uint8_t { Nobody, Game, Gate, Ad };
 
 class Desktop {
   public:
@@ -90,11 +92,16 @@ class Desktop {
 
     std::unique_ptr<PictureCache> m_pictures;
     std::unique_ptr<RoomView> m_room_view;
+    std::unique_ptr<TextPainter> m_text;
     std::unique_ptr<GateView> m_gate_view;
     std::unique_ptr<MixerAudio> m_audio;
     ParentalGate m_gate;
     std::unique_ptr<DesktopSystem> m_system;
-    NoAds m_ads;
+#ifdef TB_HOUSE_ADS
+    HouseAds m_ads{ads::LocalFill::HouseAds};
+#else
+    HouseAds m_ads{ads::LocalFill::Nothing};
+#endif
 
     std::ofstream m_trace_file;
     std::ostream m_no_trace{nullptr};
@@ -129,6 +136,7 @@ Desktop::~Desktop() {
     m_game.reset();
     m_audio.reset();
     m_gate_view.reset();
+    m_text.reset();
     m_room_view.reset();
     m_pictures.reset();
     m_renderer.reset();
@@ -213,16 +221,22 @@ void Desktop::handle(const SDL_Event& e) {
 }
 
 void Desktop::route(const ScreenPointer& p) {
-    // A press goes to the gate while it is up, else to the game; the moves and the release
-    // follow the press. Moves with nothing pressed go to whatever is on top.
+    // A press goes to what is on top: the gate, the ad card, or the game; the moves and the
+    // release follow the press. Moves with nothing pressed go to whatever is on top.
     PointerOwner to = m_owner;
     if (p.action == PointerAction::Press || m_owner == PointerOwner::Nobody)
-        to = m_gate.is_up() ? PointerOwner::Gate : PointerOwner::Game;
+        to = m_gate.is_up()    ? PointerOwner::Gate
+             : m_ads.card_up() ? PointerOwner::Ad
+                               : PointerOwner::Game;
     if (p.action == PointerAction::Press) m_owner = to;
     if (p.action == PointerAction::Release) m_owner = PointerOwner::Nobody;
 
     if (to == PointerOwner::Gate) {
         m_gate.pointer(p.action, p.x, p.y, SDL_GetTicks(), gate_layout(m_out_w, m_out_h));
+        return;
+    }
+    if (to == PointerOwner::Ad) {
+        m_ads.pointer(p.action, p.x, p.y, m_out_w, m_out_h);
         return;
     }
     const auto [rx, ry] = letterbox().to_room(p.x, p.y);
@@ -237,6 +251,7 @@ void Desktop::route(const ScreenPointer& p) {
 
 void Desktop::run_game_frame() {
     const std::uint64_t frame = m_game->frame() + 1;
+    m_ads.before_frame(*m_game, frame);
     if (m_script) m_script->before_frame(*m_game, *m_trace, frame);
     for (const PointerEvent& e : m_pending) m_game->queue_pointer(e);
     m_pending.clear();
@@ -249,6 +264,7 @@ void Desktop::render() {
     SDL_SetRenderDrawColor(r, kBarColour.r, kBarColour.g, kBarColour.b, 255);
     SDL_RenderClear(r);
     m_room_view->draw(*m_game, letterbox(), now);
+    m_ads.draw(r, *m_text, m_out_w, m_out_h);
     m_gate_view->draw(m_gate, gate_layout(m_out_w, m_out_h), now);
     if (!m_note.empty() && now < m_note_until) m_gate_view->draw_note(m_note, m_out_w, m_out_h);
 }
@@ -271,11 +287,14 @@ int Desktop::run() {
 
     m_pictures = std::make_unique<PictureCache>(m_renderer.get(), m_folders.content, m_log);
     m_room_view = std::make_unique<RoomView>(m_renderer.get(), *m_pictures, m_log);
-    m_gate_view = std::make_unique<GateView>(m_renderer.get(), kGateFont, m_log);
+    m_text = std::make_unique<TextPainter>(m_renderer.get(), kFontFile, m_log);
+    m_gate_view = std::make_unique<GateView>(m_renderer.get(), *m_text);
     m_audio = std::make_unique<MixerAudio>(m_registry, m_content, m_folders.content,
                                            m_folders.sounds, m_log);
-    m_system = std::make_unique<DesktopSystem>(m_gate, m_log);
-    m_system->set_gate_available(m_gate_view->has_font());
+    m_system = std::make_unique<DesktopSystem>(
+        m_gate, m_log,
+        m_options.verbose ? DesktopSystem::DebugLog::Written : DesktopSystem::DebugLog::Quiet);
+    m_system->set_gate_available(m_text->has_font());
     update_orientation();
 
     // The replay driver's recorder: it writes the trace when asked for one, and holds what a
@@ -295,7 +314,7 @@ int Desktop::run() {
             replay::parse_script(read_file(m_options.script), m_options.script), m_options.script);
     }
     m_platform =
-        std::make_unique<TracedPlatform>(*m_audio, *m_system, m_ads, *m_trace,
+        std::make_unique<TracedPlatform>(*m_audio, *m_system, m_ads.sdk(), *m_trace,
                                          m_script ? TracedPlatform::OrientationFrom::Script
                                                   : TracedPlatform::OrientationFrom::Window);
     m_game = std::make_unique<Game>(m_registry, m_content, m_platform->platform(), m_seed,

@@ -4,8 +4,8 @@
 
 namespace tb::desktop {
 
-DesktopSystem::DesktopSystem(ParentalGate& gate, Log& log)
-    : m_gate(gate), m_log(log), m_random(std::random_device{}()) {}
+DesktopSystem::DesktopSystem(ParentalGate& gate, Log& log, DebugLog debug)
+    : m_gate(gate), m_log(log), m_debug(debug), m_random(std::random_device{}()) {}
 
 void DesktopSystem::ask(LeaveRequest request) {
     // Nothing leaves the game without a grown-up: with no gate to show, the request goes, as

@@ -1,7 +1,7 @@
 // The services the game asks of the desktop: the system (the web address and the share text
-// go to the parental gate first; the debug log; the window's orientation), no advertising
-// network, and a platform that also hands every call to the replay driver's trace recorder, so
-// that a desktop session can be traced and scripted like a headless one.
+// go to the parental gate first; the debug log; the window's orientation), and a platform that
+// also hands every call to the replay driver's trace recorder, so that a desktop session can be
+// traced and scripted like a headless one.
 #pragma once
 
 #include <random>
@@ -14,28 +14,19 @@
 
 namespace tb::desktop {
 
-// An advertising SDK that fills nothing and reports nothing.
-class NoAds final : public AdSdk {
-  public:
-    void set_coppa(bool) override {}
-    void initialise() override {}
-    void load_interstitial() override {}
-    bool is_interstitial_loaded() override { return false; }
-    void show_interstitial() override {}
-    int count_interstitials() override { return 0; }
-    void free_interstitials(int) override {}
-    void create_banner(double, bool) override {}
-    void hide_banner() override {}
-};
-
 class DesktopSystem final : public System {
   public:
-    DesktopSystem(ParentalGate& gate, Log& log);
+    enum class DebugLog : std::uint8_t { Quiet, Written };
+
+    DesktopSystem(ParentalGate& gate, Log& log, DebugLog debug);
 
     void open_url(std::string_view url) override;
     void share(std::string_view text) override;
     double orientation() override { return m_orientation; }
-    void log(std::string_view line) override { m_log.line(line); }
+    // The game's debug lines are written only when asked for (--verbose).
+    void log(std::string_view line) override {
+        if (m_debug == DebugLog::Written) m_log.line(line);
+    }
 
     // 0 while the window is at least as wide as it is tall, 1 while it is taller.
     void set_orientation(double orientation) { m_orientation = orientation; }
@@ -50,6 +41,7 @@ class DesktopSystem final : public System {
 
     ParentalGate& m_gate;
     Log& m_log;
+    DebugLog m_debug;
     std::mt19937 m_random;
     double m_orientation = 0;
     bool m_gate_available = true;

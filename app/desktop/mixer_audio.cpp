@@ -38,9 +38,12 @@ MixerAudio::~MixerAudio() {
 std::filesystem::path MixerAudio::recording(SoundId sound) const {
     const std::string& name = m_registry.sounds().name(sound);
     std::error_code ec;
+    // The file the content names, beside the content or among the recordings.
     if (auto it = m_content.sound_files.find(name); it != m_content.sound_files.end()) {
-        std::filesystem::path p = m_content_folder / it->second;
-        if (std::filesystem::is_regular_file(p, ec)) return p;
+        for (const std::filesystem::path& folder : {m_content_folder, m_sounds_folder}) {
+            std::filesystem::path p = folder / it->second;
+            if (std::filesystem::is_regular_file(p, ec)) return p;
+        }
     }
     static constexpr std::array<const char*, 5> kKinds{".mp3", ".ogg", ".opus", ".wav", ".flac"};
     for (const char* kind : kKinds) {

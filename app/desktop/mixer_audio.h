@@ -3,9 +3,10 @@
 // by name. Sounds play on across room changes: nothing here knows of rooms. Volume and mute are
 // the system's: the mixer plays at full level into the system's sound output.
 //
-// A recording is found by its sound name: the file the content names for it (relative to the
-// content file's folder), else <sounds folder>/<name>.mp3 (or .ogg, .opus, .wav, .flac). It is
-// read the first time it plays. A sound without a recording is silent and told once.
+// A recording is found by its sound name: the file the content names for it (in the content
+// file's folder, else in the sounds folder), else <sounds folder>/<name>.mp3 (or .ogg, .opus,
+// .wav, .flac). It is read the first time it plays. A sound without a recording is silent and
+// told once.
 #pragma once
 
 #include <array>

@@ -1,0 +1,35 @@
+// The advertising of the desktop game: the local SDK (ads/local_sdk.h), which reaches no ad
+// network. By default it fills nothing and nothing is drawn. Built with TB_HOUSE_ADS it serves
+// placeholder house ads, drawn here over the game: a banner strip along the edge the game asked
+// for, and a full-screen card with a close control; a tap on the control closes the card.
+#pragma once
+
+#include <cstdint>
+
+#include <SDL.h>
+
+#include "ads/local_sdk.h"
+#include "runtime/game.h"
+#include "text_painter.h"
+
+namespace tb::desktop {
+
+class HouseAds {
+  public:
+    explicit HouseAds(ads::LocalFill fill) : m_sdk(ads::LocalSdkOptions{.fill = fill}) {}
+
+    AdSdk& sdk() { return m_sdk; }
+    // Hands the SDK's results that are due by this frame to the game, before the frame runs.
+    void before_frame(Game& game, std::uint64_t frame);
+    // Whether the card covers the game (it takes the pointer while it does).
+    bool card_up() const { return m_sdk.interstitial_showing(); }
+    // A pointer event while the card is up: a press and a release on its close control close it.
+    void pointer(PointerAction action, double x, double y, int out_width, int out_height);
+    void draw(SDL_Renderer* renderer, TextPainter& text, int out_width, int out_height);
+
+  private:
+    ads::LocalAdSdk m_sdk;
+    bool m_close_pressed = false;
+};
+
+}  // namespace tb::desktop
