@@ -10,8 +10,8 @@
 // no more often than once every `banner_failure_gap` frames, so a game that asks for a new
 // banner at once after each failure waits on the SDK instead of spinning. Requests that arrive
 // while one of their kind is still being answered join it: at most one banner request, one
-// request per interstitial the SDK can hold, one initialisation and one show are waiting at any
-// time.
+// request per interstitial the SDK can hold, one initialisation, one show and one dismissal are
+// waiting at any time.
 //
 // With house ads on, loads succeed and the SDK shows placeholders that the front end draws: a
 // banner strip, and an interstitial card with a close control. Closing the card reports
