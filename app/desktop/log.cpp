@@ -1,11 +1,9 @@
 #include "log.h"
 
-#include <cstdio>
-
 namespace tb::desktop {
 
 void Log::line(std::string_view text) {
-    std::fprintf(stderr, "tindlebox: %.*s\n", static_cast<int>(text.size()), text.data());
+    m_out << "tindlebox: " << text << std::endl;
 }
 
 void Log::once(const std::string& key, std::string_view text) {

@@ -1,7 +1,8 @@
-// The desktop game's messages: one line each on standard error. A problem that would repeat
-// every frame (a missing picture, a sound without a recording) is told once.
+// The desktop game's messages: one line each, on standard error unless told otherwise. A
+// problem that would repeat every frame (a picture that cannot be drawn) is told once.
 #pragma once
 
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -10,11 +11,14 @@ namespace tb::desktop {
 
 class Log {
   public:
+    explicit Log(std::ostream& out = std::cerr) : m_out(out) {}
+
     void line(std::string_view text);
     // Writes the line only the first time `key` is given.
     void once(const std::string& key, std::string_view text);
 
   private:
+    std::ostream& m_out;
     std::unordered_set<std::string> m_told;
 };
 

@@ -35,19 +35,20 @@ MixerAudio::~MixerAudio() {
     Mix_Quit();
 }
 
-std::filesystem::path MixerAudio::recording(SoundId sound) const {
-    const std::string& name = m_registry.sounds().name(sound);
+std::filesystem::path find_recording(const std::string& name, const Content& content,
+                                     const std::filesystem::path& content_folder,
+                                     const std::filesystem::path& sounds_folder) {
     std::error_code ec;
     // The file the content names, beside the content or among the recordings.
-    if (auto it = m_content.sound_files.find(name); it != m_content.sound_files.end()) {
-        for (const std::filesystem::path& folder : {m_content_folder, m_sounds_folder}) {
+    if (auto it = content.sound_files.find(name); it != content.sound_files.end()) {
+        for (const std::filesystem::path& folder : {content_folder, sounds_folder}) {
             std::filesystem::path p = folder / it->second;
             if (std::filesystem::is_regular_file(p, ec)) return p;
         }
     }
     static constexpr std::array<const char*, 5> kKinds{".mp3", ".ogg", ".opus", ".wav", ".flac"};
     for (const char* kind : kKinds) {
-        std::filesystem::path p = m_sounds_folder / (name + kind);
+        std::filesystem::path p = sounds_folder / (name + kind);
         if (std::filesystem::is_regular_file(p, ec)) return p;
     }
     return {};
@@ -59,7 +60,8 @@ Mix_Chunk* MixerAudio::chunk(SoundId sound) {
     if (r.state != Load::NotYet) return r.chunk;
     r.state = Load::Failed;
     const std::string& name = m_registry.sounds().name(sound);
-    const std::filesystem::path file = recording(sound);
+    const std::filesystem::path file =
+        find_recording(name, m_content, m_content_folder, m_sounds_folder);
     if (file.empty()) {
         m_log.line("no recording of " + name + " (looked in " + m_sounds_folder.string() +
                    "): it stays silent");

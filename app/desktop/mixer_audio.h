@@ -23,6 +23,11 @@ struct Mix_Chunk;
 
 namespace tb::desktop {
 
+// Where the recording of the named sound is, or an empty path when there is none.
+std::filesystem::path find_recording(const std::string& name, const Content& content,
+                                     const std::filesystem::path& content_folder,
+                                     const std::filesystem::path& sounds_folder);
+
 class MixerAudio final : public Audio {
   public:
     static constexpr int kChannels = 16;
@@ -37,8 +42,6 @@ class MixerAudio final : public Audio {
     void stop(SoundId sound) override;
 
     bool is_open() const { return m_open; }
-    // Where the recording of a sound is, or an empty path when there is none.
-    std::filesystem::path recording(SoundId sound) const;
 
   private:
     enum class Load : std::uint8_t { NotYet, Loaded, Failed };

@@ -1,0 +1,920 @@
+// The parts of the desktop game: its command line, the fixed step, the letterbox, the sound
+// channels, the parental gate, the primary pointer, and the drawing of a room into a software
+// renderer.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "channel_plan.h"
+#include "content/load.h"
+#include "frame_clock.h"
+#include "letterbox.h"
+#include "mixer_audio.h"
+#include "options.h"
+#include "parental_gate.h"
+#include "picture_cache.h"
+#include "pointer_input.h"
+#include "replay/trace.h"
+#include "room_view.h"
+
+namespace tb::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed at the end of the test.
+class TempFolder {
+  public:
+    TempFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_path =
+            fs::temp_directory_path() / (std::string("tb_desktop_") + info->test_suite_name() +
+                                         "_" + info->name() + "_" + std::to_string(::getpid()));
+        fs::remove_all(m_path);
+        fs::create_directories(m_path);
+    }
+    ~TempFolder() { fs::remove_all(m_path); }
+    const fs::path& path() const { return m_path; }
+    fs::path write(const std::string& name, const std::string& text) const {
+        fs::path p = m_path / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+  private:
+    fs::path m_path;
+};
+
+// --- The command line.
+
+TEST(Options, ReadsEveryOption) {
+    const Options o = parse_options(
+        {"--content",    "c.json",   "--sounds", "snd",       "--room",       "rm_x",
+         "--script",     "s.txt",    "--trace",  "t.jsonl",   "--screenshot", "40:b.png",
+         "--screenshot", "0:a.png",  "--frames", "90",        "--seed",       "7",
+         "--fullscreen", "--window", "1024x600", "--unpaced", "--verbose"});
+    EXPECT_EQ(o.content, "c.json");
+    EXPECT_EQ(o.sounds, "snd");
+    EXPECT_EQ(o.room, "rm_x");
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.trace, "t.jsonl");
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    // Screenshots come out in frame order, whatever order they were given in.
+    EXPECT_EQ(o.screenshots[0].frame, 0u);
+    EXPECT_EQ(o.screenshots[0].file, "a.png");
+    EXPECT_EQ(o.screenshots[1].frame, 40u);
+    EXPECT_EQ(o.screenshots[1].file, "b.png");
+    EXPECT_EQ(o.frames, 90u);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_TRUE(o.fullscreen);
+    ASSERT_TRUE(o.window.has_value());
+    EXPECT_EQ(o.window->first, 1024);
+    EXPECT_EQ(o.window->second, 600);
+    EXPECT_EQ(o.pace, Pace::Unpaced);
+    EXPECT_TRUE(o.verbose);
+}
+
+TEST(Options, DefaultsLeaveEverythingToTheGame) {
+    const Options o = parse_options({});
+    EXPECT_TRUE(o.content.empty());
+    EXPECT_TRUE(o.screenshots.empty());
+    EXPECT_FALSE(o.frames.has_value());
+    EXPECT_FALSE(o.seed.has_value());
+    EXPECT_FALSE(o.window.has_value());
+    EXPECT_EQ(o.pace, Pace::RoomSpeed);
+}
+
+TEST(Options, RefusesWhatItCannotRead) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;  // a part of the error
+    };
+    const std::vector<Case> cases{
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number"},
+        {{"--frames", "-3"}, "--frames needs a whole number"},
+        {{"--seed", "1.5"}, "--seed needs a whole number"},
+        {{"--screenshot", "40"}, "--screenshot needs FRAME:FILE"},
+        {{"--screenshot", "40:"}, "--screenshot needs FRAME:FILE"},
+        {{"--screenshot", "x:a.png"}, "--screenshot needs a whole number"},
+        {{"--window", "800"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "800x"}, "--window needs a whole number"},
+        {{"--window", "10x10"}, "--window needs WIDTHxHEIGHT, each from 64"},
+        {{"--colour"}, "unknown option --colour"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parse_options(c.args);
+            ADD_FAILURE() << c.args[0] << " was accepted";
+        } catch (const OptionError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << "got \"" << e.what() << "\", expected it to say \"" << c.message << "\"";
+        }
+    }
+}
+
+// --- The fixed step.
+
+// Draws at `refresh` Hz for `seconds` (each draw `jitter` seconds early or late, alternately);
+// returns the game frames run and the most run in one draw.
+std::pair<int, int> run_display(double refresh, double seconds, int room_speed, double jitter = 0) {
+    FrameClock clock;
+    int frames = 0, most = 0;
+    const int draws = static_cast<int>(std::lround(refresh * seconds));
+    for (int i = 0; i < draws; ++i) {
+        const double wobble = (i % 2 == 0 ? jitter : -jitter) * (i == 0 ? 1 : 2);
+        const int due = clock.frames_due(1 / refresh + wobble, room_speed);
+        frames += due;
+        most = std::max(most, due);
+    }
+    return {frames, most};
+}
+
+TEST(FrameClock, RunsAtTheRoomSpeedWhateverTheDisplay) {
+    struct Case {
+        double refresh;
+        int room_speed;
+        int most_per_draw;
+    };
+    for (const Case c : {Case{60, 60, 1}, Case{144, 60, 1}, Case{240, 60, 1}, Case{75, 60, 1},
+                         Case{30, 60, 2}, Case{24, 60, 3}, Case{60, 30, 1}, Case{50, 240, 5}}) {
+        const auto [frames, most] = run_display(c.refresh, 10, c.room_speed);
+        // Ten seconds hold ten seconds of frames, give or take the one under way.
+        EXPECT_NEAR(frames, 10 * c.room_speed, 1)
+            << c.refresh << " Hz display, room speed " << c.room_speed;
+        EXPECT_LE(most, c.most_per_draw) << c.refresh << " Hz display, room speed " << c.room_speed;
+    }
+}
+
+TEST(FrameClock, AJitteryDisplayAtTheRoomSpeedRunsOneFrameEachDraw) {
+    FrameClock clock;
+    for (int i = 0; i < 600; ++i) {
+        const double wobble = (i % 2 == 0 ? 0.0003 : -0.0003);
+        ASSERT_EQ(clock.frames_due(1.0 / 60 + wobble, 60), 1) << "draw " << i;
+    }
+}
+
+TEST(FrameClock, CatchesUpASlowDrawWithinTheBoundAndLetsALongStallGo) {
+    FrameClock clock;
+    EXPECT_EQ(clock.frames_due(1.0 / 60, 60), 1);
+    // A draw that took three frames' time: three frames run before the next draw.
+    EXPECT_EQ(clock.frames_due(3.0 / 60, 60), 3);
+    // A second's stall runs the most a draw may take; the rest is let go, not made up later.
+    EXPECT_EQ(clock.frames_due(1.0, 60), FrameClock::kMaxFramesPerDraw);
+    EXPECT_EQ(clock.frames_due(1.0 / 60, 60), 1);
+    EXPECT_EQ(clock.frames_due(1.0 / 60, 60), 1);
+}
+
+TEST(FrameClock, TellsHowLongUntilTheNextFrame) {
+    FrameClock clock;
+    EXPECT_NEAR(clock.until_next(60), 1.0 / 60 - FrameClock::kSlack, 1e-9);
+    EXPECT_EQ(clock.frames_due(0.010, 60), 0);
+    EXPECT_NEAR(clock.until_next(60), 1.0 / 60 - FrameClock::kSlack - 0.010, 1e-9);
+    EXPECT_EQ(clock.frames_due(0.010, 60), 1);
+    EXPECT_GT(clock.until_next(60), 0.0);
+}
+
+// --- The letterbox.
+
+TEST(Letterbox, FitsTheRoomWithItsAspectKept) {
+    struct Case {
+        int out_w, out_h;
+        double x, y, scale;
+    };
+    const std::vector<Case> cases{
+        {1280, 800, 0, 0, 1},        // the room's own size
+        {2560, 1600, 0, 0, 2},       // a high-density display: twice the pixels
+        {640, 400, 0, 0, 0.5},       // a small window
+        {1600, 800, 160, 0, 1},      // wider: bars left and right
+        {1280, 1000, 0, 100, 1},     // taller: bars above and below
+        {800, 1000, 0, 250, 0.625},  // a portrait window
+        {1281, 800, 0, 0, 1},        // one pixel over: the room's corner stays on a whole pixel
+    };
+    for (const Case& c : cases) {
+        const Letterbox b = Letterbox::fit(1280, 800, c.out_w, c.out_h);
+        EXPECT_DOUBLE_EQ(b.x, c.x) << c.out_w << "x" << c.out_h;
+        EXPECT_DOUBLE_EQ(b.y, c.y) << c.out_w << "x" << c.out_h;
+        EXPECT_DOUBLE_EQ(b.scale, c.scale) << c.out_w << "x" << c.out_h;
+        EXPECT_LE(b.x + b.width, c.out_w);
+        EXPECT_LE(b.y + b.height, c.out_h);
+        // The room fills the window along one side.
+        EXPECT_TRUE(std::abs(b.width - c.out_w) < 1.001 || std::abs(b.height - c.out_h) < 1.001);
+    }
+}
+
+TEST(Letterbox, APointerLandsOnWhatIsDrawnUnderIt) {
+    const Letterbox b = Letterbox::fit(1280, 800, 1600, 700);
+    for (const auto& [rx, ry] : std::vector<std::pair<double, double>>{
+             {0, 0}, {1280, 800}, {640, 400}, {250, 430}, {-10, 900}}) {
+        const auto [px, py] = b.to_pixels(rx, ry);
+        const auto [bx, by] = b.to_room(px, py);
+        EXPECT_NEAR(bx, rx, 1e-9);
+        EXPECT_NEAR(by, ry, 1e-9);
+    }
+    // A tap in the left bar is left of the room.
+    EXPECT_LT(b.to_room(10, 350).first, 0);
+}
+
+// --- The sound channels.
+
+TEST(ChannelPlan, ANewSoundTakesAnIdleChannelFirst) {
+    ChannelPlan plan(4);
+    std::array<bool, 4> playing{true, true, false, true};
+    EXPECT_EQ(plan.choose(0, playing), 2);
+}
+
+TEST(ChannelPlan, WhenAllAreBusyOnlyAHigherPriorityTakesAChannel) {
+    struct Case {
+        std::vector<int> priorities;  // of the sounds on channels 0.., started in this order
+        int new_priority;
+        int channel;  // the one taken, or kNoChannel
+    };
+    const std::vector<Case> cases{
+        {{0, 0, 0}, 1, 0},                        // the oldest of the lower ones
+        {{1, 0, 0}, 1, 1},                        // never the one of equal priority
+        {{1, 1, 1}, 1, ChannelPlan::kNoChannel},  // equal: the new one is not played
+        {{0, 0, 0}, 0, ChannelPlan::kNoChannel},
+        {{1, 1, 1}, 0, ChannelPlan::kNoChannel},  // a sound never cuts a higher one
+        {{1, 1, 0}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        const std::size_t n = c.priorities.size();
+        ChannelPlan plan(static_cast<int>(n));
+        for (std::size_t i = 0; i < n; ++i)
+            plan.started(static_cast<int>(i), static_cast<SoundId>(i), c.priorities[i]);
+        std::array<bool, 8> busy;
+        busy.fill(true);
+        EXPECT_EQ(plan.choose(c.new_priority, std::span<const bool>(busy.data(), n)), c.channel)
+            << "new priority " << c.new_priority;
+    }
+}
+
+TEST(ChannelPlan, TheOldestOfTheLowestGoesFirst) {
+    ChannelPlan plan(3);
+    plan.started(2, 7, 0);  // oldest
+    plan.started(0, 8, 0);
+    plan.started(1, 9, 0);
+    const std::array<bool, 3> busy{true, true, true};
+    EXPECT_EQ(plan.choose(1, busy), 2);
+    plan.started(2, 10, 1);
+    EXPECT_EQ(plan.choose(1, busy), 0);
+}
+
+TEST(ChannelPlan, FindsEveryPlayingCopyOfASound) {
+    ChannelPlan plan(4);
+    plan.started(0, 5, 0);
+    plan.started(1, 6, 0);
+    plan.started(2, 5, 1);
+    plan.started(3, 5, 0);
+    const std::array<bool, 4> playing{true, true, true, false};  // channel 3 has finished
+    EXPECT_EQ(plan.playing(5, playing), (std::vector<int>{0, 2}));
+    EXPECT_EQ(plan.playing(6, playing), (std::vector<int>{1}));
+    EXPECT_TRUE(plan.playing(9, playing).empty());
+}
+
+// --- The mixer, with SDL's dummy sound output.
+
+// A WAV file of `seconds` of a quiet tone.
+std::string wav(double seconds) {
+    const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds);
+    std::string out;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out += static_cast<char>(v & 0xff);
+        out += static_cast<char>(v >> 8);
+    };
+    out += "RIFF";
+    u32(36 + samples * 2);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(1000 * std::sin(i * 0.1))));
+    return out;
+}
+
+class Mixer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    }
+    void TearDown() override { SDL_Quit(); }
+
+    // The sounds playing on each channel, by the chunk they play.
+    static std::vector<Mix_Chunk*> chunks() {
+        std::vector<Mix_Chunk*> out;
+        for (int c = 0; c < MixerAudio::kChannels; ++c)
+            out.push_back(Mix_Playing(c) ? Mix_GetChunk(c) : nullptr);
+        return out;
+    }
+};
+
+TEST_F(Mixer, PlaysByPriorityOnSixteenChannelsAndStopsEveryCopy) {
+    TempFolder folder;
+    folder.write("sounds/snd_low.wav", wav(5));
+    folder.write("sounds/snd_high.wav", wav(5));
+    folder.write("sounds/snd_other.wav", wav(5));
+    Registry registry;
+    const SoundId low = registry.sound("snd_low"), high = registry.sound("snd_high"),
+                  other = registry.sound("snd_other"), silent = registry.sound("snd_silent");
+    Content content;
+    std::ostringstream said;
+    Log log(said);
+    MixerAudio audio(registry, content, folder.path(), folder.path() / "sounds", log);
+    ASSERT_TRUE(audio.is_open());
+
+    for (int i = 0; i < MixerAudio::kChannels; ++i) audio.play(low, 0);
+    auto now = chunks();
+    Mix_Chunk* low_chunk = now[0];
+    ASSERT_NE(low_chunk, nullptr);
+    EXPECT_EQ(std::count(now.begin(), now.end(), low_chunk), MixerAudio::kChannels);
+
+    // Every channel is busy: a sound of the same priority is not played...
+    audio.play(other, 0);
+    EXPECT_EQ(chunks(), now);
+    // ...one of a higher priority takes the oldest channel, and the next one the next.
+    audio.play(high, 1);
+    audio.play(high, 1);
+    now = chunks();
+    Mix_Chunk* high_chunk = now[0];
+    EXPECT_NE(high_chunk, low_chunk);
+    EXPECT_EQ(now[1], high_chunk);
+    EXPECT_EQ(std::count(now.begin(), now.end(), low_chunk), MixerAudio::kChannels - 2);
+
+    // Stopping a sound stops every copy; the others play on.
+    audio.stop(low);
+    now = chunks();
+    EXPECT_EQ(std::count(now.begin(), now.end(), low_chunk), 0);
+    EXPECT_EQ(std::count(now.begin(), now.end(), high_chunk), 2);
+
+    // A sound without a recording is silent and told once.
+    audio.play(silent, 1);
+    audio.play(silent, 1);
+    const std::string text = said.str();
+    EXPECT_NE(text.find("no recording of snd_silent"), std::string::npos) << text;
+    EXPECT_EQ(text.find("snd_silent"), text.rfind("snd_silent")) << text;
+}
+
+TEST_F(Mixer, HighPrioritySoundsAreNeverCut) {
+    TempFolder folder;
+    folder.write("snd_a.wav", wav(5));
+    folder.write("snd_b.wav", wav(5));
+    Registry registry;
+    const SoundId a = registry.sound("snd_a"), b = registry.sound("snd_b");
+    Content content;
+    std::ostringstream said;
+    Log log(said);
+    MixerAudio audio(registry, content, folder.path(), folder.path(), log);
+    for (int i = 0; i < MixerAudio::kChannels; ++i) audio.play(a, 1);
+    const auto before = chunks();
+    audio.play(b, 1);
+    audio.play(b, 0);
+    EXPECT_EQ(chunks(), before);
+}
+
+TEST(Recordings, AreFoundByTheContentsFileOrByName) {
+    TempFolder folder;
+    const fs::path content_folder = folder.path() / "content", sounds = folder.path() / "sounds";
+    folder.write("content/voices/hello.ogg", "x");
+    folder.write("sounds/given.mp3", "x");
+    folder.write("sounds/snd_plain.mp3", "x");
+    folder.write("sounds/snd_wav.wav", "x");
+    Content content;
+    content.sound_files = {
+        {"snd_hello", "voices/hello.ogg"}, {"snd_given", "given.mp3"}, {"snd_gone", "gone.mp3"}};
+    struct Case {
+        std::string name;
+        fs::path found;
+    };
+    for (const Case& c : std::vector<Case>{{"snd_hello", content_folder / "voices/hello.ogg"},
+                                           {"snd_given", sounds / "given.mp3"},
+                                           {"snd_plain", sounds / "snd_plain.mp3"},
+                                           {"snd_wav", sounds / "snd_wav.wav"},
+                                           {"snd_gone", {}},
+                                           {"snd_none", {}}})
+        EXPECT_EQ(find_recording(c.name, content, content_folder, sounds), c.found) << c.name;
+}
+
+// --- The parental gate.
+
+const GateLayout kLayout = gate_layout(1280, 800);
+
+double centre_x(const Rect& r) {
+    return r.x + r.width / 2;
+}
+double centre_y(const Rect& r) {
+    return r.y + r.height / 2;
+}
+
+struct GateTest : ::testing::Test {
+    ParentalGate gate;
+    std::mt19937 random{42};
+
+    void press(const Rect& r, std::uint32_t at) {
+        gate.pointer(PointerAction::Press, centre_x(r), centre_y(r), at, kLayout);
+    }
+    void release(const Rect& r, std::uint32_t at) {
+        gate.pointer(PointerAction::Release, centre_x(r), centre_y(r), at, kLayout);
+    }
+    // Holds the button from `at` for `ms`; returns the time of the release.
+    std::uint32_t hold(std::uint32_t at, std::uint32_t ms) {
+        press(kLayout.hold, at);
+        gate.update(at + ms);
+        release(kLayout.hold, at + ms);
+        return at + ms;
+    }
+    int answer_index(bool right) const {
+        const int sum = gate.first() + gate.second();
+        for (int i = 0; i < 3; ++i)
+            if ((gate.choices()[i] == sum) == right) return i;
+        return -1;
+    }
+};
+
+TEST_F(GateTest, AGrownUpHoldsThreeSecondsAndAnswersTheSum) {
+    ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "https://example.test/x"}, random));
+    EXPECT_EQ(gate.stage(), ParentalGate::Stage::Hold);
+    hold(1000, ParentalGate::kHoldMs);
+    ASSERT_EQ(gate.stage(), ParentalGate::Stage::Sum);
+    const Rect& right = kLayout.answers[answer_index(true)];
+    press(right, 5000);
+    EXPECT_FALSE(gate.take_passed().has_value());  // not before the release
+    release(right, 5100);
+    EXPECT_FALSE(gate.is_up());
+    const auto passed = gate.take_passed();
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_EQ(passed->action, LeaveAction::OpenUrl);
+    EXPECT_EQ(passed->text, "https://example.test/x");
+    EXPECT_FALSE(gate.take_passed().has_value());  // once
+}
+
+TEST_F(GateTest, ShortHoldsSlidesAndWrongAnswersDoNotPass) {
+    struct Case {
+        const char* what;
+        std::function<void(GateTest&)> act;
+        ParentalGate::Stage stage_after;
+    };
+    const std::vector<Case> cases{
+        {"a hold of 2.9 s", [](GateTest& t) { t.hold(0, ParentalGate::kHoldMs - 100); },
+         ParentalGate::Stage::Hold},
+        {"a hold that slides off the button",
+         [](GateTest& t) {
+             t.press(kLayout.hold, 0);
+             t.gate.pointer(PointerAction::Move, kLayout.hold.x - 20, centre_y(kLayout.hold), 1000,
+                            kLayout);
+             t.gate.pointer(PointerAction::Move, centre_x(kLayout.hold), centre_y(kLayout.hold),
+                            1100, kLayout);
+             t.gate.update(3500);
+         },
+         ParentalGate::Stage::Hold},
+        {"many short taps on the button",
+         [](GateTest& t) {
+             for (std::uint32_t at = 0; at < 20000; at += 200) t.hold(at, 150);
+         },
+         ParentalGate::Stage::Hold},
+        {"a wrong answer",
+         [](GateTest& t) {
+             t.hold(0, ParentalGate::kHoldMs);
+             const Rect& wrong = kLayout.answers[t.answer_index(false)];
+             t.press(wrong, 4000);
+             t.release(wrong, 4100);
+         },
+         ParentalGate::Stage::Closed},
+        {"the right answer pressed and released elsewhere",
+         [](GateTest& t) {
+             t.hold(0, ParentalGate::kHoldMs);
+             t.press(kLayout.answers[t.answer_index(true)], 4000);
+             t.release(kLayout.card, 4100);
+         },
+         ParentalGate::Stage::Sum},
+        {"the close control",
+         [](GateTest& t) {
+             t.press(kLayout.close, 10);
+             t.release(kLayout.close, 20);
+         },
+         ParentalGate::Stage::Closed},
+    };
+    for (const Case& c : cases) {
+        gate.close();
+        ASSERT_TRUE(gate.open({LeaveAction::Share, "link"}, random));
+        c.act(*this);
+        EXPECT_EQ(gate.stage(), c.stage_after) << c.what;
+        EXPECT_FALSE(gate.take_passed().has_value()) << c.what;
+    }
+}
+
+TEST_F(GateTest, AChildTappingAboutDoesNotGetThrough) {
+    // Ten thousand quick taps anywhere, none held as long as the gate asks.
+    std::mt19937 child(7);
+    std::uniform_real_distribution<double> x(0, 1280), y(0, 800);
+    std::uniform_int_distribution<std::uint32_t> length(50, 2500);
+    ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "u"}, random));
+    std::uint32_t now = 0;
+    for (int tap = 0; tap < 10000 && gate.is_up(); ++tap) {
+        const double px = x(child), py = y(child);
+        gate.pointer(PointerAction::Press, px, py, now, kLayout);
+        now += length(child);
+        gate.update(now);
+        gate.pointer(PointerAction::Release, px, py, now, kLayout);
+        now += 100;
+        EXPECT_FALSE(gate.take_passed().has_value()) << "tap " << tap;
+    }
+}
+
+TEST_F(GateTest, ALaterRequestWaitsForNone) {
+    ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "first"}, random));
+    EXPECT_FALSE(gate.open({LeaveAction::Share, "second"}, random));
+    hold(0, ParentalGate::kHoldMs);
+    const Rect& right = kLayout.answers[answer_index(true)];
+    press(right, 4000);
+    release(right, 4100);
+    const auto passed = gate.take_passed();
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_EQ(passed->text, "first");
+}
+
+TEST_F(GateTest, SumsHaveTwoDigitAnswersAndThreeDifferentChoices) {
+    std::set<int> sums;
+    for (int i = 0; i < 500; ++i) {
+        gate.close();
+        gate.open({LeaveAction::OpenUrl, "u"}, random);
+        const int sum = gate.first() + gate.second();
+        sums.insert(sum);
+        EXPECT_GE(sum, 10);
+        EXPECT_LE(sum, 18);
+        const auto& c = gate.choices();
+        EXPECT_EQ(std::count(c.begin(), c.end(), sum), 1);
+        EXPECT_EQ(std::set<int>(c.begin(), c.end()).size(), 3u);
+        for (int v : c) EXPECT_LE(std::abs(v - sum), 3);
+    }
+    EXPECT_GE(sums.size(), 8u);  // the sums vary
+}
+
+TEST(GateLayout, TheControlsLieInsideTheCardWhateverTheWindow) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+             {1280, 800}, {800, 1280}, {320, 200}, {3840, 1600}, {2560, 1600}}) {
+        const GateLayout g = gate_layout(w, h);
+        auto inside = [&](const Rect& r) {
+            return r.x >= g.card.x && r.y >= g.card.y && r.x + r.width <= g.card.x + g.card.width &&
+                   r.y + r.height <= g.card.y + g.card.height;
+        };
+        EXPECT_GE(g.card.x, 0) << w << "x" << h;
+        EXPECT_GE(g.card.y, 0) << w << "x" << h;
+        EXPECT_LE(g.card.x + g.card.width, w) << w << "x" << h;
+        EXPECT_LE(g.card.y + g.card.height, h) << w << "x" << h;
+        EXPECT_TRUE(inside(g.close) && inside(g.hold)) << w << "x" << h;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(inside(g.answers[i])) << w << "x" << h;
+            EXPECT_FALSE(g.close.contains(centre_x(g.answers[i]), centre_y(g.answers[i])));
+            if (i > 0) {
+                EXPECT_LT(g.answers[i - 1].x + g.answers[i - 1].width, g.answers[i].x);
+            }
+        }
+    }
+}
+
+// --- The primary pointer.
+
+SDL_Event mouse_button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
+                       Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouse_motion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+std::string describe(const std::optional<ScreenPointer>& p) {
+    if (!p) return "-";
+    const char* a = p->action == PointerAction::Press     ? "press"
+                    : p->action == PointerAction::Release ? "release"
+                                                          : "move";
+    return std::string(a) + " " + std::to_string(static_cast<int>(std::lround(p->x))) + " " +
+           std::to_string(static_cast<int>(std::lround(p->y)));
+}
+
+TEST(PrimaryPointer, TheMouseLeftButtonAndTheFirstFingerArePrimary) {
+    // A window of 640x400 points drawn at 1280x800 pixels.
+    const PointerScale scale{2, 2, 1280, 800};
+    struct Step {
+        SDL_Event event;
+        std::string out;
+    };
+    const std::vector<Step> steps{
+        {mouse_motion(10, 20), "move 20 40"},
+        {mouse_button(SDL_MOUSEBUTTONDOWN, 100, 50, SDL_BUTTON_RIGHT), "-"},
+        {mouse_button(SDL_MOUSEBUTTONDOWN, 100, 50), "press 200 100"},
+        {mouse_motion(110, 60), "move 220 120"},
+        // A finger while the mouse is down is not the primary pointer.
+        {finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f), "-"},
+        {mouse_button(SDL_MOUSEBUTTONUP, 120, 70), "release 240 140"},
+        {mouse_button(SDL_MOUSEBUTTONUP, 120, 70), "-"},  // no second release
+        // Touch: the first finger, with the mouse events SDL makes up from it (and sends ahead
+        // of it) dropped.
+        {mouse_motion(160, 200, SDL_TOUCH_MOUSEID), "-"},
+        {mouse_button(SDL_MOUSEBUTTONDOWN, 160, 200, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), "-"},
+        {finger(SDL_FINGERDOWN, 9, 0.25f, 0.5f), "press 320 400"},
+        {mouse_motion(170, 200, SDL_TOUCH_MOUSEID), "-"},
+        {finger(SDL_FINGERDOWN, 10, 0.75f, 0.5f), "-"},  // a second finger
+        {finger(SDL_FINGERMOTION, 10, 0.8f, 0.5f), "-"},
+        {finger(SDL_FINGERMOTION, 9, 0.5f, 0.5f), "move 640 400"},
+        {mouse_motion(300, 300), "-"},  // the mouse moves while a finger is down
+        {finger(SDL_FINGERUP, 10, 0.8f, 0.5f), "-"},
+        {finger(SDL_FINGERUP, 9, 0.5f, 0.25f), "release 640 200"},
+        {mouse_button(SDL_MOUSEBUTTONUP, 160, 200, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), "-"},
+        // After it lifts, another finger is the primary pointer.
+        {finger(SDL_FINGERDOWN, 10, 0.1f, 0.1f), "press 128 80"},
+        {finger(SDL_FINGERUP, 10, 0.1f, 0.1f), "release 128 80"},
+    };
+    PrimaryPointer pointer;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(describe(pointer.translate(steps[i].event, scale)), steps[i].out)
+            << "step " << i + 1;
+}
+
+// --- Drawing a room.
+
+// A 100x100 picture: left half red, right half blue, on a transparent ground above y = 20.
+constexpr const char* kHalves =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+    R"(<rect x="0" y="20" width="50" height="80" fill="#ff0000"/>)"
+    R"(<rect x="50" y="20" width="50" height="80" fill="#0000ff"/></svg>)";
+
+class Drawing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_target = SDL_CreateRGBSurfaceWithFormat(0, 640, 400, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(m_target, nullptr);
+        m_renderer = SDL_CreateSoftwareRenderer(m_target);
+        ASSERT_NE(m_renderer, nullptr) << SDL_GetError();
+        m_folder.write("halves.svg", kHalves);
+        m_folder.write("broken.svg", "<svg this is not");
+    }
+    void TearDown() override {
+        SDL_DestroyRenderer(m_renderer);
+        SDL_FreeSurface(m_target);
+    }
+
+    // Draws the first room of the content into the 640x400 target (a 1280x800 room at half
+    // size) and returns what the log said.
+    std::string draw(const std::string& content_json) {
+        const Registry& registry = game_registry();
+        const Content content =
+            parse_content(content_json, (m_folder.path() / "c.json").string(), registry);
+        std::ostream none(nullptr);
+        replay::TraceRecorder platform(registry, none);
+        Game game(registry, content, Platform{platform, platform, platform}, 1);
+        game.start();
+        std::ostringstream said;
+        Log log(said);
+        PictureCache pictures(m_renderer, m_folder.path(), log);
+        RoomView view(m_renderer, pictures, log);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        view.draw(game, Letterbox::fit(1280, 800, 640, 400), 0);
+        SDL_RenderPresent(m_renderer);
+        m_rasterisations = pictures.rasterisations();
+        return said.str();
+    }
+    SDL_Color pixel(int x, int y) const {
+        const auto* p =
+            static_cast<const std::uint8_t*>(m_target->pixels) + y * m_target->pitch + 4 * x;
+        return SDL_Color{p[0], p[1], p[2], p[3]};
+    }
+    static std::string room(const std::string& instances, const std::string& sprites) {
+        return R"({"rooms": [{"name": "rm_a", "width": 1280, "height": 800, "speed": 60,
+                   "background": "#102030", "instances": [)" +
+               instances + R"(]}], "sprites": {)" + sprites + "}}";
+    }
+
+    TempFolder m_folder;
+    SDL_Surface* m_target = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::size_t m_rasterisations = 0;
+};
+
+bool near(SDL_Color c, int r, int g, int b, int tolerance = 12) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance &&
+           std::abs(c.b - b) <= tolerance;
+}
+
+std::string rgb(SDL_Color c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+TEST_F(Drawing, ASpriteIsScaledAboutItsOriginAndMirroredByANegativeScale) {
+    // Origin (50, 100): the bottom middle. Scale -2 x 1.5 at (400, 600) covers room x 300..500,
+    // y 450..600 (its picture from y 480), drawn at half size: x 150..250, y 240..300.
+    draw(room(R"({"object": "obj_apple_main", "x": 400, "y": 600, "sprite": "spr_h",
+                  "xscale": -2, "yscale": 1.5})",
+              R"("spr_h": {"width": 100, "height": 100, "origin": [50, 100],
+                           "picture": "halves.svg"})"));
+    struct Probe {
+        int x, y;
+        int r, g, b;
+        const char* what;
+    };
+    for (const Probe& p : std::vector<Probe>{
+             {160, 280, 0, 0, 255, "mirrored: blue on the left"},
+             {240, 280, 255, 0, 0, "mirrored: red on the right"},
+             {200, 232, 0x10, 0x20, 0x30, "the transparent top shows the background"},
+             {145, 280, 0x10, 0x20, 0x30, "left of the sprite"},
+             {255, 280, 0x10, 0x20, 0x30, "right of the sprite"},
+             {200, 305, 0x10, 0x20, 0x30, "below the origin"},
+         })
+        EXPECT_TRUE(near(pixel(p.x, p.y), p.r, p.g, p.b))
+            << p.what << ": (" << p.x << ", " << p.y << ") is " << rgb(pixel(p.x, p.y));
+}
+
+TEST_F(Drawing, InstancesAreDrawnBackToFrontByDepth) {
+    // The same place: the red-left instance at depth -1 is in front of the mirrored one at 5,
+    // although it was placed first.
+    draw(room(
+        R"({"object": "obj_apple_main", "x": 640, "y": 400, "sprite": "spr_h", "depth": -1},
+                 {"object": "obj_apple_main", "x": 640, "y": 400, "sprite": "spr_h", "depth": 5,
+                  "xscale": -1})",
+        R"("spr_h": {"width": 100, "height": 100, "origin": [50, 50], "picture": "halves.svg"})"));
+    EXPECT_TRUE(near(pixel(305, 210), 255, 0, 0)) << rgb(pixel(305, 210));
+    EXPECT_TRUE(near(pixel(335, 210), 0, 0, 255)) << rgb(pixel(335, 210));
+}
+
+TEST_F(Drawing, ASilhouetteIsOneFlatShadowColour) {
+    draw(room(R"({"object": "obj_apple_main", "x": 640, "y": 400, "sprite": "spr_s"})",
+              R"("spr_s": {"width": 100, "height": 100, "origin": [50, 50], "picture": "halves.svg",
+                           "silhouette": true})"));
+    auto shadow = [](int ground, int shade) {
+        return static_cast<int>(
+            std::lround(ground * (1 - kShadowStrength) + shade * kShadowStrength));
+    };
+    // Red and blue halves alike come out as the shadow over the background.
+    for (int x : {305, 335})
+        EXPECT_TRUE(near(pixel(x, 210), shadow(0x10, kShadowRed), shadow(0x20, kShadowGreen),
+                         shadow(0x30, kShadowBlue), 3))
+            << rgb(pixel(x, 210));
+}
+
+TEST_F(Drawing, APictureThatCannotBeDrawnIsToldOnceAndLeavesASoftPlaceholder) {
+    const std::string said =
+        draw(room(R"({"object": "obj_apple_main", "x": 200, "y": 200, "sprite": "spr_gone"},
+                     {"object": "obj_apple_main", "x": 600, "y": 200, "sprite": "spr_gone"},
+                     {"object": "obj_apple_main", "x": 1000, "y": 200, "sprite": "spr_broken"})",
+                  R"("spr_gone": {"width": 100, "height": 100, "origin": [50, 50],
+                                  "picture": "pictures/gone.svg"},
+                     "spr_broken": {"width": 100, "height": 100, "origin": [50, 50],
+                                    "picture": "broken.svg"})"));
+    EXPECT_NE(said.find("gone.svg"), std::string::npos) << said;
+    EXPECT_EQ(said.find("gone.svg"), said.rfind("gone.svg")) << "told more than once: " << said;
+    EXPECT_NE(said.find("broken.svg"), std::string::npos) << said;
+    // The placeholder is lighter than the background where the picture would be; the room
+    // around it is untouched.
+    const SDL_Color inside = pixel(100, 100), outside = pixel(100, 60);
+    EXPECT_GT(inside.r, 0x10 + 40) << rgb(inside);
+    EXPECT_TRUE(near(outside, 0x10, 0x20, 0x30, 2)) << rgb(outside);
+}
+
+TEST_F(Drawing, NothingIsDrawnOutsideTheRoom) {
+    // In a target wider than the room, with bars at the sides, a sprite half outside the room's
+    // left edge does not spill into the bar.
+    SDL_DestroyRenderer(m_renderer);
+    SDL_FreeSurface(m_target);
+    m_target = SDL_CreateRGBSurfaceWithFormat(0, 800, 400, 32, SDL_PIXELFORMAT_RGBA32);
+    m_renderer = SDL_CreateSoftwareRenderer(m_target);
+    const Registry& registry = game_registry();
+    const Content content = parse_content(
+        room(
+            R"({"object": "obj_apple_main", "x": 0, "y": 400, "sprite": "spr_h"})",
+            R"("spr_h": {"width": 200, "height": 200, "origin": [100, 100], "picture": "halves.svg"})"),
+        (m_folder.path() / "c.json").string(), registry);
+    std::ostream none(nullptr);
+    replay::TraceRecorder platform(registry, none);
+    Game game(registry, content, Platform{platform, platform, platform}, 1);
+    game.start();
+    std::ostringstream said;
+    Log log(said);
+    PictureCache pictures(m_renderer, m_folder.path(), log);
+    RoomView view(m_renderer, pictures, log);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    const Letterbox box = Letterbox::fit(1280, 800, 800, 400);
+    ASSERT_DOUBLE_EQ(box.x, 80);
+    view.draw(game, box, 0);
+    EXPECT_TRUE(near(pixel(70, 200), 0, 0, 0, 0)) << "the bar: " << rgb(pixel(70, 200));
+    EXPECT_TRUE(near(pixel(90, 200), 0, 0, 255)) << "the room: " << rgb(pixel(90, 200));
+}
+
+// --- The picture cache.
+
+TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
+    TempFolder folder;
+    folder.write("halves.svg", kHalves);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        std::ostringstream said;
+        Log log(said);
+        PictureCache cache(renderer, folder.path(), log);
+        auto size = [](SDL_Texture* t) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            return std::pair{w, h};
+        };
+        SDL_Texture* a = cache.get("halves.svg", 200, 200, Look::Picture, 0);
+        ASSERT_NE(a, nullptr);
+        // At least the size asked for, never smaller (drawing scales down, not up).
+        EXPECT_GE(size(a).first, 200);
+        EXPECT_LE(size(a).first, 200 * PictureCache::kHeadroom + 1);
+        // A wiggle between 0.96 and 1.04 of the size uses the same raster.
+        for (double s : {0.96, 0.98, 1.0, 1.02, 1.04})
+            EXPECT_EQ(cache.get("halves.svg", 200 * s, 200 * s, Look::Picture, 1), a) << s;
+        EXPECT_EQ(cache.rasterisations(), 1u);
+        // A window twice as large rasterises anew, crisp at that size; the silhouette too.
+        SDL_Texture* big = cache.get("halves.svg", 400, 400, Look::Picture, 2);
+        EXPECT_NE(big, a);
+        EXPECT_GE(size(big).first, 400);
+        EXPECT_NE(cache.get("halves.svg", 200, 200, Look::Silhouette, 2), a);
+        EXPECT_EQ(cache.rasterisations(), 3u);
+        // Stretched wider than its own shape, it still covers the width asked for.
+        SDL_Texture* wide = cache.get("halves.svg", 300, 150, Look::Picture, 2);
+        EXPECT_GE(size(wide).first, 300);
+        EXPECT_GE(size(wide).second, 150);
+        EXPECT_EQ(cache.rasterisations(), 4u);
+        // A picture not drawn for a while is let go; the one in use stays.
+        cache.get("halves.svg", 400, 400, Look::Picture, PictureCache::kKeepMs);
+        cache.trim(PictureCache::kKeepMs + 5);
+        EXPECT_EQ(cache.texture_count(), 1u);
+        EXPECT_TRUE(said.str().empty()) << said.str();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// --- Colours and sprite areas.
+
+TEST(RoomView, ReadsBackgroundColours) {
+    struct Case {
+        std::string text;
+        std::optional<std::array<int, 3>> rgb;
+    };
+    for (const Case& c : std::vector<Case>{{"#bfe6ff", std::array{0xbf, 0xe6, 0xff}},
+                                           {"#A8E07A", std::array{0xa8, 0xe0, 0x7a}},
+                                           {"#000000", std::array{0, 0, 0}},
+                                           {"#bfe6f", std::nullopt},
+                                           {"#bfe6fg", std::nullopt},
+                                           {"bfe6ff0", std::nullopt},
+                                           {"pictures/x.svg", std::nullopt}}) {
+        const auto got = parse_colour(c.text);
+        ASSERT_EQ(got.has_value(), c.rgb.has_value()) << c.text;
+        if (got) {
+            EXPECT_EQ(got->r, (*c.rgb)[0]) << c.text;
+            EXPECT_EQ(got->g, (*c.rgb)[1]) << c.text;
+            EXPECT_EQ(got->b, (*c.rgb)[2]) << c.text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tb::desktop
