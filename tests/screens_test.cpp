@@ -238,7 +238,8 @@ TEST(Buttons, AtTheEndsOfTheRoomOrderTheGameStays) {
     for (const auto& [content, start] :
          {std::pair{last_order, "rm_last"}, std::pair{first_order, "rm_first"}}) {
         // A tap, and one long after the first wiggle has ended.
-        const Trace t = run(content, "1 tap 640 400\n40 tap 640 400\n", options(120, start, {"obj_next_btn", "obj_previous_btn"}));
+        const Trace t = run(content, "1 tap 640 400\n40 tap 640 400\n",
+                            options(120, start, {"obj_next_btn", "obj_previous_btn"}));
         EXPECT_TRUE(room_changes(t).empty()) << start;
         EXPECT_EQ(t.rooms(), std::vector<std::string>{std::string("0:") + start});
         EXPECT_EQ(t.sounds(true), (std::vector<std::string>{"1:snd_button@0", "40:snd_button@0"}))
