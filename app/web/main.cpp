@@ -1,0 +1,298 @@
+// The web game: the game core built to WebAssembly, with the glue to the page. The page
+// (tindlebox-web.js) fetches the files, hands the content text to tb_load, draws what each frame
+// packs, plays the sounds, feeds in the pointer and shows the parental gate; this side runs the
+// frame loop off requestAnimationFrame, fits the room to the canvas and carries out the game's
+// calls to its platform.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/local_sdk.h"
+#include "content/load.h"
+#include "frame_steps.h"
+#include "runtime/game.h"
+#include "scene.h"
+#include "sound_channels.h"
+
+// --- Calls into the page: Module.page is the object tindlebox-web.js gives the module.
+// clang-format off
+EM_JS(void, page_draw, (const double* items, int numbers, double x, double y, double scale,
+                        double width, double height, int background, int colour), {
+    Module.page.draw(HEAPF64.subarray(items >> 3, (items >> 3) + numbers), x, y, scale, width,
+                     height, background, colour);
+});
+EM_JS(int, page_sounds_playing, (), { return Module.page.soundsPlaying(); });
+EM_JS(int, page_play_sound, (int channel, int sound), {
+    return Module.page.playSound(channel, sound) ? 1 : 0;
+});
+EM_JS(void, page_stop_sound, (int channel), { Module.page.stopSound(channel); });
+EM_JS(void, page_leave, (int action, const char* text), {
+    Module.page.leave(action, UTF8ToString(text));
+});
+EM_JS(void, page_log, (const char* line), { Module.page.log(UTF8ToString(line)); });
+EM_JS(void, page_visible, (int visible), { Module.page.visible(visible !== 0); });
+EM_JS(void, page_room, (int room), { Module.page.roomEntered(room); });
+// clang-format on
+
+namespace tb::web {
+namespace {
+
+constexpr const char* kCanvas = "#game";
+constexpr double kMaxCanvasSide = 4096;  // device pixels: beyond it the page is drawn softer
+
+// Sounds: the page holds one channel per SoundChannels slot.
+class WebAudio final : public Audio {
+public:
+    void play(SoundId sound, int priority) override {
+        const auto playing = static_cast<std::uint32_t>(page_sounds_playing());
+        const int channel = m_channels.choose(priority, playing);
+        if (channel == SoundChannels::kNone) return;
+        if (page_play_sound(channel, sound)) m_channels.started(channel, sound, priority);
+    }
+    void stop(SoundId sound) override {
+        const auto playing = static_cast<std::uint32_t>(page_sounds_playing());
+        for (int channel : m_channels.playing(sound, playing)) page_stop_sound(channel);
+    }
+
+private:
+    SoundChannels m_channels;
+};
+
+// The store page and the share link go to the page's parental gate first; the game does not
+// wait for it and learns nothing of what became of them.
+class WebSystem final : public System {
+public:
+    enum Leave : int { kOpenUrl = 0, kShare = 1 };
+
+    void open_url(std::string_view url) override { page_leave(kOpenUrl, std::string(url).c_str()); }
+    void share(std::string_view text) override { page_leave(kShare, std::string(text).c_str()); }
+    double orientation() override { return m_orientation; }
+    void log(std::string_view line) override { page_log(std::string(line).c_str()); }
+
+    // 0 while the page is at least as wide as it is tall, 1 while it is taller.
+    void set_orientation(double orientation) { m_orientation = orientation; }
+
+private:
+    double m_orientation = 0;
+};
+
+class WebGame {
+public:
+    WebGame(const Registry& registry, Content content)
+        : m_registry(registry), m_content(std::move(content)), m_scene(m_content) {}
+
+    const Scene& scene() const { return m_scene; }
+    const Content& content() const { return m_content; }
+
+    void start() {
+        fit_canvas();
+        new_game();
+        emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebGame::on_visibility);
+        emscripten_request_animation_frame_loop(&WebGame::on_animation_frame, this);
+    }
+
+    // A pointer event at CSS pixels (x, y) of the canvas, for the next game frame.
+    void pointer(PointerAction action, double x, double y) {
+        const double rx = m_box.room_x(x * m_pixel_ratio), ry = m_box.room_y(y * m_pixel_ratio);
+        // Moves between two frames come to one: the last place counts.
+        if (action == PointerAction::Move && !m_pending.empty() &&
+            m_pending.back().action == PointerAction::Move) {
+            m_pending.back() = {PointerAction::Move, rx, ry};
+            return;
+        }
+        m_pending.push_back({action, rx, ry});
+    }
+
+    std::string describe() const {
+        if (!m_game) return "{}";
+        auto d = nlohmann::json::parse(web::describe(*m_game));
+        d["letterbox"] = {{"x", m_box.x / m_pixel_ratio},
+                          {"y", m_box.y / m_pixel_ratio},
+                          {"scale", m_box.scale / m_pixel_ratio}};
+        d["canvas"] = {m_canvas_width, m_canvas_height};
+        d["orientation"] = m_orientation;
+        return d.dump();
+    }
+
+private:
+    static EM_BOOL on_animation_frame(double now_ms, void* self) {
+        static_cast<WebGame*>(self)->animation_frame(now_ms);
+        return EM_TRUE;
+    }
+    static EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+        auto* game = static_cast<WebGame*>(self);
+        page_visible(e->hidden ? 0 : 1);
+        // No refreshes come while the page is hidden: on its return the game goes on from where
+        // it was.
+        game->m_last_ms = -1;
+        game->m_steps.reset();
+        return EM_FALSE;
+    }
+
+    void new_game() {
+        m_game.reset();
+        m_game = std::make_unique<Game>(m_registry, m_content, Platform{m_audio, m_system, m_ads},
+                                        std::random_device{}());
+        m_game->start();
+        m_room = -1;
+        note_room();
+    }
+
+    void note_room() {
+        if (m_game->room_index() == m_room) return;
+        m_room = m_game->room_index();
+        page_room(m_room);
+    }
+
+    void animation_frame(double now_ms) {
+        fit_canvas();
+        const double elapsed = m_last_ms < 0 ? 0 : (now_ms - m_last_ms) / 1000;
+        m_last_ms = now_ms;
+        const int due = m_steps.due(elapsed, m_game->room_speed());
+        for (int i = 0; i < due; ++i) run_game_frame();
+        draw();
+    }
+
+    void run_game_frame() {
+        for (AdEvent& e : m_ads.poll(m_game->frame() + 1)) m_game->queue_ad_event(std::move(e));
+        for (const PointerEvent& e : m_pending) m_game->queue_pointer(e);
+        m_pending.clear();
+        m_game->run_frame();
+        // A page cannot close itself: when the game ends it starts again at the title.
+        if (m_game->ended()) new_game();
+        note_room();
+    }
+
+    // The canvas takes the page's size in device pixels, so that pictures are sharp at any
+    // pixel density, and follows resizes and rotations.
+    void fit_canvas() {
+        double css_w = 0, css_h = 0;
+        emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
+        css_w = std::max(1.0, css_w);
+        css_h = std::max(1.0, css_h);
+        double ratio = std::max(0.25, emscripten_get_device_pixel_ratio());
+        ratio = std::min(ratio, kMaxCanvasSide / std::max(css_w, css_h));
+        const int w = std::max(1, static_cast<int>(std::lround(css_w * ratio)));
+        const int h = std::max(1, static_cast<int>(std::lround(css_h * ratio)));
+        if (w != m_canvas_width || h != m_canvas_height) {
+            emscripten_set_canvas_element_size(kCanvas, w, h);
+            m_canvas_width = w;
+            m_canvas_height = h;
+        }
+        m_pixel_ratio = w / css_w;
+        m_orientation = css_h > css_w ? 1 : 0;
+        m_system.set_orientation(m_orientation);
+        if (m_game) {
+            const Room& room = m_game->room();
+            m_box = Letterbox::fit(room.width, room.height, w, h);
+        }
+    }
+
+    void draw() {
+        m_scene.pack(*m_game, m_items);
+        const Room& room = m_game->room();
+        const Background& bg = m_scene.background(m_game->room_index());
+        page_draw(m_items.data(), static_cast<int>(m_items.size()), m_box.x, m_box.y, m_box.scale,
+                  room.width, room.height, bg.picture, static_cast<int>(bg.colour));
+    }
+
+    const Registry& m_registry;
+    Content m_content;
+    Scene m_scene;
+    WebAudio m_audio;
+    WebSystem m_system;
+    ads::LocalAdSdk m_ads;
+    std::unique_ptr<Game> m_game;
+    FrameSteps m_steps;
+    double m_last_ms = -1;
+    std::vector<PointerEvent> m_pending;
+    std::vector<double> m_items;
+    int m_canvas_width = 0, m_canvas_height = 0;
+    double m_pixel_ratio = 1;
+    double m_orientation = 0;
+    Letterbox m_box;
+    int m_room = -1;
+};
+
+std::unique_ptr<WebGame> g_game;
+std::string g_text;  // the text the last call handed back to the page
+
+}  // namespace
+}  // namespace tb::web
+
+using tb::web::g_game;
+using tb::web::g_text;
+
+extern "C" {
+
+// Parses the content text. Returns 1, or 0 with the reason in tb_text().
+EMSCRIPTEN_KEEPALIVE int tb_load(const char* text) {
+    try {
+        const tb::Registry& registry = tb::game_registry();
+        g_game = std::make_unique<tb::web::WebGame>(
+            registry, tb::parse_content(text, "content/game.json", registry,
+                                        tb::game_room_checks()));
+        g_text.clear();
+        return 1;
+    } catch (const std::exception& e) {
+        g_text = e.what();
+        return 0;
+    }
+}
+
+// The text the last tb_load, tb_assets or tb_describe handed back.
+EMSCRIPTEN_KEEPALIVE const char* tb_text() { return g_text.c_str(); }
+
+// What the page loads, as JSON: the picture files in loading order with how many of them the
+// start room needs, the pictures of each room, and the recording of each sound by its number.
+EMSCRIPTEN_KEEPALIVE const char* tb_assets() {
+    if (!g_game) return "";
+    const tb::web::Scene& scene = g_game->scene();
+    const tb::Content& content = g_game->content();
+    const tb::Registry& registry = tb::game_registry();
+    nlohmann::json sounds = nlohmann::json::array();
+    for (std::size_t id = 0; id < registry.sounds().size(); ++id) {
+        const std::string name(registry.sounds().name(static_cast<tb::SoundId>(id)));
+        auto it = content.sound_files.find(name);
+        sounds.push_back({{"name", name}, {"file", it == content.sound_files.end() ? "" : it->second}});
+    }
+    nlohmann::json rooms = nlohmann::json::array();
+    for (std::size_t r = 0; r < content.rooms.size(); ++r)
+        rooms.push_back(scene.room_pictures(static_cast<int>(r)));
+    g_text = nlohmann::json{{"pictures", scene.pictures()},
+                            {"first", scene.first_pictures()},
+                            {"rooms", std::move(rooms)},
+                            {"sounds", std::move(sounds)}}
+                 .dump();
+    return g_text.c_str();
+}
+
+// Starts the game at its first room and the frame loop.
+EMSCRIPTEN_KEEPALIVE void tb_start() {
+    if (g_game) g_game->start();
+}
+
+// The primary pointer at CSS pixels of the canvas: action 0 move, 1 press, 2 release.
+EMSCRIPTEN_KEEPALIVE void tb_pointer(int action, double x, double y) {
+    if (!g_game) return;
+    const auto a = action == 1   ? tb::PointerAction::Press
+                   : action == 2 ? tb::PointerAction::Release
+                                 : tb::PointerAction::Move;
+    g_game->pointer(a, x, y);
+}
+
+// The running room, for the page's read-only debug hook.
+EMSCRIPTEN_KEEPALIVE const char* tb_describe() {
+    g_text = g_game ? g_game->describe() : "{}";
+    return g_text.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,97 @@
+// A small static web server for the built web game (scripts/serve-web, the browser tests).
+//
+//   node serve.mjs SITE_DIR [--host 127.0.0.1] [--port 8080]
+//
+// Serves the folder with the types the game needs (application/wasm, the web manifest, SVG,
+// MP3) and "Cache-Control: no-cache", so that a new build shows on the next load; the service
+// worker keeps the game for offline play. Used as a module, serve() also records each request
+// and how many bytes went out.
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import {fileURLToPath} from "node:url";
+
+const TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".json": "application/json",
+    ".webmanifest": "application/manifest+json",
+    ".svg": "image/svg+xml",
+    ".png": "image/png",
+    ".mp3": "audio/mpeg",
+};
+
+export function serve(root, {host = "127.0.0.1", port = 0} = {}) {
+    const requests = [];
+    const base = path.resolve(root);
+    const server = http.createServer((req, res) => {
+        let rel;
+        try {
+            rel = decodeURIComponent(new URL(req.url, "http://x").pathname);
+        } catch {
+            res.writeHead(400).end();
+            return;
+        }
+        if (rel.endsWith("/")) rel += "index.html";
+        const file = path.join(base, rel);
+        if (!file.startsWith(base + path.sep) || req.method !== "GET" && req.method !== "HEAD") {
+            res.writeHead(403).end();
+            return;
+        }
+        fs.stat(file, (err, st) => {
+            if (err || !st.isFile()) {
+                requests.push({path: rel, status: 404, bytes: 0});
+                res.writeHead(404, {"Content-Type": "text/plain"}).end("not found\n");
+                return;
+            }
+            res.writeHead(200, {
+                "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+                "Content-Length": st.size,
+                "Cache-Control": "no-cache",
+            });
+            requests.push({path: rel, status: 200, bytes: req.method === "HEAD" ? 0 : st.size});
+            if (req.method === "HEAD") res.end();
+            else fs.createReadStream(file).pipe(res);
+        });
+    });
+    return new Promise((resolve, reject) => {
+        server.once("error", reject);
+        server.listen(port, host, () => {
+            const a = server.address();
+            const shown = a.family === "IPv6" ? `[${a.address}]` : a.address;
+            resolve({
+                server,
+                requests,
+                url: `http://${shown}:${a.port}/`,
+                port: a.port,
+                close: () => new Promise((done) => {
+                    server.closeAllConnections?.();
+                    server.close(() => done());
+                }),
+            });
+        });
+    });
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+    const args = process.argv.slice(2);
+    const option = (name, fallback) => {
+        const i = args.indexOf(name);
+        if (i < 0) return fallback;
+        const v = args[i + 1];
+        args.splice(i, 2);
+        return v;
+    };
+    const host = option("--host", "127.0.0.1");
+    const port = Number(option("--port", "8080"));
+    if (args.length !== 1 || !Number.isInteger(port)) {
+        console.error("usage: node serve.mjs SITE_DIR [--host ADDRESS] [--port N]");
+        process.exit(2);
+    }
+    serve(args[0], {host, port}).then(({url}) => console.log(`Serving ${args[0]} at ${url}`),
+                                       (e) => {
+                                           console.error(`serve.mjs: ${e.message}`);
+                                           process.exit(1);
+                                       });
+}

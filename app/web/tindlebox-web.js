@@ -1,0 +1,632 @@
+// The web page around the game: loads the module, the content, the pictures and the voices;
+// draws each frame the game packs; turns Pointer Events into the game's primary pointer; plays
+// the sounds through WebAudio; shows the parental gate before anything leaves the game; and keeps
+// the game offline through the service worker. The game itself runs in the module (main.cpp).
+"use strict";
+
+(() => {
+    // The flat shadow colour of silhouettes, at 70% of each pixel's own coverage.
+    const SHADOW = "rgba(90, 74, 106, 0.7)";
+    const BARS = "#000000";
+    const NO_BACKGROUND = "#ffffff";
+    const CHANNELS = 16;
+    // A raster within this factor above the size asked for is used as it is; a new raster is
+    // made a little larger, so that a picture that grows a little (a wiggle) keeps using it.
+    const REUSE = 1.10;
+    const HEADROOM = 1.04;
+    const KEEP_MS = 10000;
+    const LOADERS = 6;  // pictures or sounds fetched at once
+    const HOLD_MS = 3000;
+    const NOTE_MS = 2000;
+
+    const canvas = document.getElementById("game");
+    const draw2d = canvas.getContext("2d", {alpha: false});
+    const loadingScreen = document.getElementById("loading");
+    const loadingFill = loadingScreen.querySelector(".fill");
+
+    // ----- Loading
+
+    // Fetches a file whole, telling how many of its bytes have come so far.
+    async function fetchBytes(url, onProgress) {
+        const response = await fetch(url);
+        if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+        const total = Number(response.headers.get("Content-Length")) || 0;
+        if (!response.body || !total) {
+            const bytes = new Uint8Array(await response.arrayBuffer());
+            onProgress(1);
+            return bytes;
+        }
+        const reader = response.body.getReader();
+        const parts = [];
+        let got = 0;
+        for (;;) {
+            const {done, value} = await reader.read();
+            if (done) break;
+            parts.push(value);
+            got += value.length;
+            onProgress(Math.min(1, got / total));
+        }
+        const bytes = new Uint8Array(got);
+        let at = 0;
+        for (const p of parts) {
+            bytes.set(p, at);
+            at += p.length;
+        }
+        onProgress(1);
+        return bytes;
+    }
+
+    // The loading bar: each part has a weight and a fraction done.
+    class Progress {
+        constructor() { this.parts = []; }
+        part(weight) {
+            const p = {weight, done: 0};
+            this.parts.push(p);
+            return (fraction) => {
+                p.done = fraction;
+                this.show();
+            };
+        }
+        show() {
+            let weight = 0, done = 0;
+            for (const p of this.parts) {
+                weight += p.weight;
+                done += p.weight * p.done;
+            }
+            loadingFill.style.width = `${weight ? (100 * done) / weight : 0}%`;
+        }
+    }
+
+    // Runs jobs a few at a time; a job asked for again with `first` moves to the front.
+    class Queue {
+        constructor(run) {
+            this.run = run;
+            this.waiting = [];
+            this.busy = 0;
+        }
+        add(job, first) {
+            if (first) this.waiting.unshift(job);
+            else this.waiting.push(job);
+            this.next();
+        }
+        next() {
+            while (this.busy < LOADERS && this.waiting.length) {
+                const job = this.waiting.shift();
+                this.busy++;
+                Promise.resolve(this.run(job)).finally(() => {
+                    this.busy--;
+                    this.next();
+                });
+            }
+        }
+    }
+
+    // ----- Pictures
+
+    class Pictures {
+        constructor(paths) {
+            this.paths = paths;
+            this.images = new Array(paths.length).fill(null);
+            this.loads = new Map();   // index -> promise
+            this.rasters = new Map(); // "index/look" -> {canvas, width, height, used}
+            this.done = 0;
+            this.queue = new Queue((i) => this.fetch(i));
+        }
+        fetch(i) {
+            const entry = this.loads.get(i);
+            entry.started = true;
+            const image = new Image();
+            image.decoding = "async";
+            image.src = "content/" + this.paths[i];
+            return image.decode().then(() => {
+                this.images[i] = image;
+                this.done++;
+            }, () => {
+                console.warn(`content/${this.paths[i]}: cannot be drawn`);
+            }).finally(entry.resolve);
+        }
+        // Loads a picture once; `first` puts it before the ones still waiting. The promise
+        // settles when the picture is in (or cannot be had).
+        load(i, first) {
+            let entry = this.loads.get(i);
+            if (!entry) {
+                entry = {started: false};
+                entry.promise = new Promise((resolve) => (entry.resolve = resolve));
+                this.loads.set(i, entry);
+                this.queue.add(i, first);
+            } else if (first && !entry.started) {
+                const at = this.queue.waiting.indexOf(i);
+                if (at > 0) {
+                    this.queue.waiting.splice(at, 1);
+                    this.queue.waiting.unshift(i);
+                }
+            }
+            return entry.promise;
+        }
+        // A bitmap of the picture at about w x h canvas pixels, or null while it is not in.
+        raster(i, look, w, h, now) {
+            const image = this.images[i];
+            if (!image) return null;
+            const key = `${i}/${look}`;
+            let r = this.rasters.get(key);
+            if (!r || r.width < w || r.height < h || r.width > w * REUSE + 1 || r.height > h * REUSE + 1) {
+                const width = Math.max(1, Math.ceil(w * HEADROOM));
+                const height = Math.max(1, Math.ceil(h * HEADROOM));
+                const c = document.createElement("canvas");
+                c.width = width;
+                c.height = height;
+                const g = c.getContext("2d");
+                g.drawImage(image, 0, 0, width, height);
+                if (look === 1) {
+                    // Every drawn pixel in the one flat shadow colour.
+                    g.globalCompositeOperation = "source-in";
+                    g.fillStyle = SHADOW;
+                    g.fillRect(0, 0, width, height);
+                }
+                r = {canvas: c, width, height, used: now};
+                this.rasters.set(key, r);
+            }
+            r.used = now;
+            return r;
+        }
+        // Lets go of bitmaps not drawn for a while.
+        trim(now) {
+            for (const [key, r] of this.rasters)
+                if (now - r.used > KEEP_MS) this.rasters.delete(key);
+        }
+    }
+
+    // ----- Sounds
+
+    class Sounds {
+        constructor(list) {
+            this.list = list;  // by sound number: {name, file}
+            this.context = new (window.AudioContext || window.webkitAudioContext)();
+            this.buffers = new Array(list.length).fill(null);
+            this.channels = new Array(CHANNELS).fill(null);  // the playing source, or null
+            this.unlocked = false;
+            this.hidden = document.visibilityState === "hidden";
+            this.played = [];  // names of the sounds started, for the debug hook
+            this.done = 0;
+            this.total = list.filter((s) => s.file).length;
+            this.queue = new Queue((i) => this.fetch(i));
+        }
+        loadAll() {
+            this.list.forEach((s, i) => {
+                if (s.file) this.queue.add(i, false);
+            });
+        }
+        fetch(i) {
+            const url = "sounds/" + this.list[i].file;
+            return fetch(url)
+                .then((r) => {
+                    if (!r.ok) throw new Error(`${url}: ${r.status}`);
+                    return r.arrayBuffer();
+                })
+                .then((bytes) => new Promise((resolve, reject) =>
+                    this.context.decodeAudioData(bytes, resolve, reject)))
+                .then((buffer) => {
+                    this.buffers[i] = buffer;
+                    this.done++;
+                }, (e) => console.warn(`${url}: cannot be played (${e && e.message ? e.message : e})`));
+        }
+        // The first tap lets sound start (browsers keep it off until the page is touched).
+        unlock() {
+            if (this.hidden) return;
+            if (this.context.state !== "running") this.context.resume().catch(() => {});
+            if (!this.unlocked) {
+                this.unlocked = true;
+                // A silent sound started inside the tap opens sound on the browsers that need it.
+                const s = this.context.createBufferSource();
+                s.buffer = this.context.createBuffer(1, 1, 22050);
+                s.connect(this.context.destination);
+                s.start(0);
+            }
+        }
+        playingMask() {
+            let mask = 0;
+            for (let c = 0; c < CHANNELS; c++)
+                if (this.channels[c]) mask |= 1 << c;
+            return mask;
+        }
+        play(channel, sound) {
+            const buffer = this.buffers[sound];
+            if (!buffer) return false;
+            this.stop(channel);
+            const source = this.context.createBufferSource();
+            source.buffer = buffer;
+            source.connect(this.context.destination);
+            source.onended = () => {
+                if (this.channels[channel] === source) this.channels[channel] = null;
+            };
+            this.channels[channel] = source;
+            source.start(0);
+            this.played.push(this.list[sound].name);
+            if (this.played.length > 200) this.played.splice(0, 100);
+            return true;
+        }
+        stop(channel) {
+            const source = this.channels[channel];
+            if (!source) return;
+            this.channels[channel] = null;
+            try {
+                source.stop();
+            } catch (e) {
+                // Already stopped.
+            }
+        }
+        // Sound pauses while the page is hidden and goes on when it comes back.
+        visible(shown) {
+            this.hidden = !shown;
+            if (!shown) this.context.suspend().catch(() => {});
+            else if (this.unlocked) this.context.resume().catch(() => {});
+        }
+    }
+
+    // ----- The parental gate
+
+    // Before the store page opens or the share link goes out, a grown-up presses and holds a
+    // button for three seconds and then taps the answer of a sum among three numbers. The close
+    // control or a wrong answer lets the request go, as a failed opening would. The game keeps
+    // running underneath.
+    class Gate {
+        constructor() {
+            this.root = document.getElementById("gate");
+            this.holdStage = this.root.querySelector(".stage-hold");
+            this.sumStage = this.root.querySelector(".stage-sum");
+            this.holdButton = this.root.querySelector(".hold");
+            this.holdFill = this.root.querySelector(".hold .fill");
+            this.question = this.root.querySelector(".question");
+            this.answers = [...this.root.querySelectorAll(".answers button")];
+            this.note = document.getElementById("note");
+            this.request = null;
+            this.stage = "closed";
+            this.holdSince = 0;
+            this.holding = null;  // the pointer holding the button
+
+            this.root.querySelector(".close").addEventListener("click", () => this.close());
+            this.root.addEventListener("contextmenu", (e) => e.preventDefault());
+            this.holdButton.addEventListener("pointerdown", (e) => {
+                if (this.stage !== "hold" || this.holding !== null) return;
+                this.holding = e.pointerId;
+                this.holdSince = performance.now();
+                this.holdButton.setPointerCapture(e.pointerId);
+                this.tick();
+            });
+            const letGo = (e) => {
+                if (e.pointerId !== this.holding) return;
+                this.holding = null;
+                if (this.stage === "hold") this.holdFill.style.width = "0%";
+            };
+            this.holdButton.addEventListener("pointerup", letGo);
+            this.holdButton.addEventListener("pointercancel", letGo);
+            // Sliding off the button ends the hold; it starts again from nothing.
+            this.holdButton.addEventListener("pointermove", (e) => {
+                if (e.pointerId !== this.holding) return;
+                const b = this.holdButton.getBoundingClientRect();
+                if (e.clientX < b.left || e.clientX > b.right || e.clientY < b.top || e.clientY > b.bottom)
+                    letGo(e);
+            });
+            this.answers.forEach((button, i) => button.addEventListener("click", () => this.answer(i)));
+            document.addEventListener("keydown", (e) => {
+                if (e.key === "Escape" && this.stage !== "closed") this.close();
+            });
+        }
+        get up() { return this.stage !== "closed"; }
+        // A request from the game: 0 open the address, 1 share the text. While one waits at the
+        // gate, later ones are let go.
+        ask(action, text) {
+            if (this.up) return;
+            this.request = {action, text};
+            this.stage = "hold";
+            this.holding = null;
+            this.holdFill.style.width = "0%";
+            this.holdStage.hidden = false;
+            this.sumStage.hidden = true;
+            this.root.hidden = false;
+        }
+        tick() {
+            if (this.stage !== "hold" || this.holding === null) return;
+            const held = performance.now() - this.holdSince;
+            this.holdFill.style.width = `${Math.min(100, (100 * held) / HOLD_MS)}%`;
+            if (held >= HOLD_MS) {
+                this.holding = null;
+                this.showSum();
+                return;
+            }
+            requestAnimationFrame(() => this.tick());
+        }
+        showSum() {
+            // A sum with a two-digit answer, 10 to 18; the wrong choices lie within three of it.
+            const pick = (lo, hi) => lo + Math.floor(Math.random() * (hi - lo + 1));
+            let a = pick(4, 9), b = pick(6, 9);
+            if (Math.random() < 0.5) [a, b] = [b, a];
+            this.sum = a + b;
+            const near = [-3, -2, -1, 1, 2, 3].map((d) => this.sum + d);
+            shuffle(near);
+            this.choices = shuffle([this.sum, near[0], near[1]]);
+            this.question.textContent = `What is ${a} + ${b}?`;
+            this.choices.forEach((n, i) => (this.answers[i].textContent = String(n)));
+            this.stage = "sum";
+            this.holdStage.hidden = true;
+            this.sumStage.hidden = false;
+        }
+        answer(i) {
+            if (this.stage !== "sum") return;
+            const request = this.request;
+            const right = this.choices[i] === this.sum;
+            this.close();
+            if (right) this.carryOut(request);
+        }
+        close() {
+            this.stage = "closed";
+            this.request = null;
+            this.holding = null;
+            this.root.hidden = true;
+        }
+        // Inside the grown-up's tap, so that the browser lets the window open.
+        carryOut(request) {
+            if (request.action === 0) {
+                window.open(request.text, "_blank", "noopener");
+                return;
+            }
+            if (navigator.share) {
+                navigator.share({text: request.text}).catch(() => {});
+                return;
+            }
+            copyText(request.text).then(() => this.showNote("Link copied"), () => {});
+        }
+        showNote(text) {
+            this.note.textContent = text;
+            this.note.hidden = false;
+            clearTimeout(this.noteTimer);
+            this.noteTimer = setTimeout(() => (this.note.hidden = true), NOTE_MS);
+        }
+    }
+
+    function shuffle(a) {
+        for (let i = a.length - 1; i > 0; i--) {
+            const j = Math.floor(Math.random() * (i + 1));
+            [a[i], a[j]] = [a[j], a[i]];
+        }
+        return a;
+    }
+
+    // The clipboard, or where it is not offered (a page not served securely) a hidden text box.
+    function copyText(text) {
+        if (navigator.clipboard && window.isSecureContext) return navigator.clipboard.writeText(text);
+        return new Promise((resolve, reject) => {
+            const box = document.createElement("textarea");
+            box.value = text;
+            box.setAttribute("readonly", "");
+            box.style.position = "fixed";
+            box.style.opacity = "0";
+            document.body.appendChild(box);
+            box.select();
+            const ok = document.execCommand("copy");
+            box.remove();
+            ok ? resolve() : reject(new Error("copy refused"));
+        });
+    }
+
+    // ----- Drawing
+
+    function drawFrame(page, items, x, y, scale, roomWidth, roomHeight, background, colour) {
+        const now = performance.now();
+        const g = draw2d;
+        g.setTransform(1, 0, 0, 1, 0, 0);
+        g.globalAlpha = 1;
+        g.fillStyle = BARS;
+        g.fillRect(0, 0, canvas.width, canvas.height);
+        const w = roomWidth * scale, h = roomHeight * scale;
+        g.save();
+        g.beginPath();
+        g.rect(x, y, w, h);
+        g.clip();
+        g.fillStyle = background >= 0 ? NO_BACKGROUND : "#" + colour.toString(16).padStart(6, "0");
+        g.fillRect(x, y, w, h);
+        if (background >= 0) {
+            const r = page.pictures.raster(background, 0, w, h, now);
+            if (r) g.drawImage(r.canvas, x, y, w, h);
+            else page.pictures.load(background, true);
+        }
+        for (let i = 0; i + 8 <= items.length; i += 8) {
+            const picture = items[i], look = items[i + 1], flip = items[i + 6];
+            const ax = x + items[i + 2] * scale, ay = y + items[i + 3] * scale;
+            const aw = items[i + 4] * scale, ah = items[i + 5] * scale;
+            if (aw < 0.5 || ah < 0.5) continue;
+            const r = picture >= 0 ? page.pictures.raster(picture, look, aw, ah, now) : null;
+            if (!r) {
+                if (picture >= 0) page.pictures.load(picture, true);
+                // A soft placeholder where the picture will be, so that the thing can be found.
+                g.fillStyle = "rgba(255, 255, 255, 0.43)";
+                roundRect(g, ax, ay, aw, ah, Math.min(aw, ah) * 0.2);
+                continue;
+            }
+            if (flip) {
+                g.save();
+                g.translate(ax + (flip & 1 ? aw : 0), ay + (flip & 2 ? ah : 0));
+                g.scale(flip & 1 ? -1 : 1, flip & 2 ? -1 : 1);
+                g.drawImage(r.canvas, 0, 0, aw, ah);
+                g.restore();
+            } else {
+                g.drawImage(r.canvas, ax, ay, aw, ah);
+            }
+        }
+        g.restore();
+        if (now - page.lastTrim > 2000) {
+            page.lastTrim = now;
+            page.pictures.trim(now);
+        }
+        page.letterbox = {x, y, scale};
+    }
+
+    function roundRect(g, x, y, w, h, r) {
+        g.beginPath();
+        g.moveTo(x + r, y);
+        g.arcTo(x + w, y, x + w, y + h, r);
+        g.arcTo(x + w, y + h, x, y + h, r);
+        g.arcTo(x, y + h, x, y, r);
+        g.arcTo(x, y, x + w, y, r);
+        g.closePath();
+        g.fill();
+    }
+
+    // ----- The pointer
+
+    // Pointer Events only (a touch also sends touch and mouse events, which would count twice).
+    // The first pointer down is the game's primary pointer until it goes up; other fingers are
+    // not seen. A mouse moving with no button down moves the pointer too.
+    function listen(page) {
+        let primary = null;
+        const send = (action, e) => {
+            const b = canvas.getBoundingClientRect();
+            page.module._tb_pointer(action, e.clientX - b.left, e.clientY - b.top);
+        };
+        canvas.addEventListener("pointerdown", (e) => {
+            e.preventDefault();
+            page.sounds.unlock();
+            if (primary !== null) return;
+            primary = e.pointerId;
+            try {
+                canvas.setPointerCapture(e.pointerId);
+            } catch (err) {
+                // The pointer is already gone.
+            }
+            send(1, e);
+        });
+        canvas.addEventListener("pointermove", (e) => {
+            if (primary === null ? e.pointerType === "mouse" : e.pointerId === primary) send(0, e);
+        });
+        const up = (e) => {
+            if (e.pointerId !== primary) return;
+            page.sounds.unlock();
+            primary = null;
+            send(2, e);
+        };
+        canvas.addEventListener("pointerup", up);
+        canvas.addEventListener("pointercancel", up);
+        // No scrolling, zooming, text selection or long-press menus while playing.
+        for (const type of ["touchstart", "touchmove", "gesturestart", "dblclick", "contextmenu", "selectstart"])
+            document.addEventListener(type, (e) => e.preventDefault(), {passive: false});
+    }
+
+    // ----- Offline
+
+    function registerWorker(page) {
+        if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+        navigator.serviceWorker.register("sw.js").then(() => {
+            page.worker = true;
+        }, (e) => console.warn(`the game cannot be kept offline: ${e.message}`));
+    }
+
+    // Whether the whole game is in the service worker's cache.
+    function askCached() {
+        if (!("serviceWorker" in navigator)) return Promise.resolve(null);
+        return navigator.serviceWorker.ready.then((registration) => new Promise((resolve) => {
+            const worker = registration.active;
+            if (!worker) return resolve(null);
+            const answer = (e) => {
+                if (!e.data || e.data.type !== "cached") return;
+                navigator.serviceWorker.removeEventListener("message", answer);
+                resolve(e.data);
+            };
+            navigator.serviceWorker.addEventListener("message", answer);
+            worker.postMessage({type: "cached?"});
+        }));
+    }
+
+    // ----- Start
+
+    async function boot() {
+        const progress = new Progress();
+        const moduleDone = progress.part(4), contentDone = progress.part(2);
+        const [wasm, contentBytes] = await Promise.all([
+            fetchBytes("tindlebox.wasm", moduleDone),
+            fetchBytes("content/game.json", contentDone),
+        ]);
+        const page = {
+            pictures: null, sounds: null, gate: new Gate(), letterbox: {x: 0, y: 0, scale: 1},
+            lastTrim: 0, rooms: [], ready: false, worker: false,
+        };
+        page.module = await createTindlebox({
+            wasmBinary: wasm,
+            page: {
+                draw: (...args) => drawFrame(page, ...args),
+                soundsPlaying: () => page.sounds.playingMask(),
+                playSound: (channel, sound) => page.sounds.play(channel, sound),
+                stopSound: (channel) => page.sounds.stop(channel),
+                leave: (action, text) => page.gate.ask(action, text),
+                log: (line) => console.debug(line),
+                visible: (shown) => page.sounds.visible(shown),
+                roomEntered: (room) => {
+                    for (const i of page.rooms[room] || []) page.pictures.load(i, true);
+                },
+            },
+        });
+        const m = page.module;
+        const text = new TextDecoder().decode(contentBytes);
+        const size = m.lengthBytesUTF8(text) + 1;
+        const at = m._malloc(size);
+        m.stringToUTF8(text, at, size);
+        const loaded = m._tb_load(at);
+        m._free(at);
+        if (!loaded) throw new Error(m.UTF8ToString(m._tb_text()));
+        const assets = JSON.parse(m.UTF8ToString(m._tb_assets()));
+        page.rooms = assets.rooms;
+        page.pictures = new Pictures(assets.pictures);
+        page.sounds = new Sounds(assets.sounds);
+
+        // The title room's pictures first, behind the loading bar.
+        const picturesDone = progress.part(Math.max(1, assets.first));
+        let first = 0;
+        await Promise.all(assets.pictures.slice(0, assets.first).map((_, i) =>
+            page.pictures.load(i, false).then(() => picturesDone(++first / assets.first))));
+        picturesDone(1);
+
+        listen(page);
+        m._tb_start();
+        loadingScreen.hidden = true;
+        page.ready = true;
+        publish(page);
+
+        // Then the voices and the rest of the pictures, and the offline copy.
+        page.sounds.loadAll();
+        for (let i = assets.first; i < assets.pictures.length; i++) page.pictures.load(i, false);
+        registerWorker(page);
+    }
+
+    // The read-only debug hook, for tests and for looking at a running game.
+    function publish(page) {
+        const describe = () => JSON.parse(page.module.UTF8ToString(page.module._tb_describe()));
+        window.tindlebox = Object.freeze({
+            ready: () => page.ready,
+            room: () => describe().room,
+            frame: () => describe().frame,
+            describe,
+            // A room point in CSS pixels of the page.
+            toPage: (x, y) => {
+                const b = describe().letterbox;
+                return {x: b.x + x * b.scale, y: b.y + y * b.scale};
+            },
+            loaded: () => ({
+                pictures: [page.pictures.done, page.pictures.paths.length],
+                sounds: [page.sounds.done, page.sounds.total],
+            }),
+            audio: () => page.sounds.context.state,
+            played: () => page.sounds.played.slice(),
+            gate: () => ({up: page.gate.up, stage: page.gate.stage}),
+            worker: () => page.worker,
+            cached: askCached,
+        });
+    }
+
+    boot().catch((e) => {
+        console.error(`Tindlebox cannot start: ${e && e.message ? e.message : e}`);
+        loadingScreen.innerHTML = "";
+        const p = document.createElement("div");
+        p.className = "problem";
+        p.textContent = "The game cannot start. Please reload the page.";
+        loadingScreen.appendChild(p);
+    });
+})();

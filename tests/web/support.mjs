@@ -1,0 +1,140 @@
+// What the browser tests share: Debian's chromium through playwright-core, the site served
+// from this process (so that its requests are seen and it can be taken away for the offline
+// test), a touch phone's context, console watching, and a few ways to act and look.
+import {execFileSync} from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import {fileURLToPath} from "node:url";
+import {chromium} from "playwright-core";
+import {PNG} from "pngjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, "../..");
+export const site = process.env.TB_WEB_SITE || path.join(root, "build/web/site");
+export const artifacts = process.env.TB_WEB_ARTIFACTS || path.join(root, "build/web-test-artifacts");
+fs.mkdirSync(artifacts, {recursive: true});
+
+const {serve} = await import(path.join(root, "app/web/serve.mjs"));
+export {serve};
+
+function chromiumPath() {
+    if (process.env.CHROMIUM) return process.env.CHROMIUM;
+    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+        try {
+            return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+        } catch {
+            // Not this one.
+        }
+    }
+    throw new Error("no chromium on PATH: apt-get install chromium");
+}
+
+export async function launch() {
+    const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                  "--autoplay-policy=user-gesture-required"];
+    if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+    return chromium.launch({executablePath: chromiumPath(), args});
+}
+
+// A phone held sideways: touch, 2 device pixels per CSS pixel.
+export const PHONE = {viewport: {width: 800, height: 450}, hasTouch: true, isMobile: true,
+                      deviceScaleFactor: 2};
+
+// A new page that fails on what a player should never meet: console errors, uncaught
+// exceptions, failed requests, and any request that leaves this machine.
+export async function open(context, url) {
+    const page = await context.newPage();
+    const problems = [];
+    page.on("console", (m) => {
+        if (m.type() === "error") problems.push(`console: ${m.text()}`);
+    });
+    page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+    page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+    page.on("response", (r) => {
+        if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
+    });
+    page.problems = problems;
+    await page.goto(url);
+    await page.waitForFunction(() => window.tindlebox && window.tindlebox.ready(), null, {timeout: 30000});
+    return page;
+}
+
+// Every outside address is refused: the tests never reach beyond this machine.
+export async function stayHome(context, base) {
+    await context.route((url) => !url.href.startsWith(base), (route) => route.abort());
+}
+
+export const describe = (page) => page.evaluate(() => window.tindlebox.describe());
+
+export async function waitForRoom(page, room, timeout = 10000) {
+    await page.waitForFunction((r) => window.tindlebox.room() === r, room, {timeout});
+}
+
+// Waits until the game has run this many more frames.
+export async function waitFrames(page, frames) {
+    const start = await page.evaluate(() => window.tindlebox.frame());
+    await page.waitForFunction((f) => window.tindlebox.frame() >= f, start + frames, {timeout: 20000});
+}
+
+// The live instances of an object, with their bounding boxes' centres in CSS pixels.
+export async function instancesOf(page, object) {
+    return page.evaluate((name) => {
+        const d = window.tindlebox.describe();
+        return d.instances.filter((i) => i.object === name).map((i) => {
+            const [l, t, r, b] = i.box || [i.x, i.y, i.x, i.y];
+            return {...i, page: window.tindlebox.toPage((l + r) / 2, (t + b) / 2),
+                    pageBox: [window.tindlebox.toPage(l, t), window.tindlebox.toPage(r, b)]};
+        });
+    }, object);
+}
+
+export async function tapObject(page, object) {
+    const [first] = await instancesOf(page, object);
+    if (!first) throw new Error(`no ${object} in ${await page.evaluate(() => window.tindlebox.room())}`);
+    await page.touchscreen.tap(first.page.x, first.page.y);
+    return first;
+}
+
+// A finger drag through the DevTools protocol (Playwright has no touch drag).
+export async function touchDrag(page, from, to, steps = 12) {
+    const cdp = await page.context().newCDPSession(page);
+    const point = (p) => [{x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1}];
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: point(from)});
+    for (let i = 1; i <= steps; i++) {
+        const p = {x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps};
+        await cdp.send("Input.dispatchTouchEvent", {type: "touchMove", touchPoints: point(p)});
+        await page.waitForTimeout(20);
+    }
+    await page.waitForTimeout(50);
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+    await cdp.detach();
+}
+
+// A screenshot kept as a test artifact, decoded for looking at its pixels.
+export async function screenshot(page, name) {
+    const file = path.join(artifacts, `${name}.png`);
+    const bytes = await page.screenshot({path: file});
+    const png = PNG.sync.read(bytes);
+    return {
+        file,
+        width: png.width,
+        height: png.height,
+        at(x, y) {
+            const i = (Math.floor(y) * png.width + Math.floor(x)) * 4;
+            return [png.data[i], png.data[i + 1], png.data[i + 2]];
+        },
+        // Distinct colours (to 4 bits a channel) in a rectangle of device pixels.
+        colours(x0, y0, x1, y1) {
+            const seen = new Set();
+            for (let y = Math.max(0, Math.floor(y0)); y < Math.min(png.height, y1); y += 2)
+                for (let x = Math.max(0, Math.floor(x0)); x < Math.min(png.width, x1); x += 2) {
+                    const [r, g, b] = this.at(x, y);
+                    seen.add((r >> 4) << 8 | (g >> 4) << 4 | b >> 4);
+                }
+            return seen.size;
+        },
+    };
+}
+
+export const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
