@@ -2,6 +2,7 @@
 // and writes a trace of what the game did, one JSON line per event. See docs/replay.md.
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "content/load.h"
 #include "replay/autoplay.h"
+#include "replay/monkey.h"
 #include "replay/replay.h"
 #include "replay/validate.h"
 
@@ -18,6 +20,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tindlebox-sim [--content FILE] [--room NAME] [--script FILE|-] [--frames N]\n"
     "                     [--seed N] [--watch OBJECT]... [--autoplay]\n"
+    "       tindlebox-sim [--content FILE] [--seed N] --monkey FRAMES [--trace]\n"
     "       tindlebox-sim [--content FILE] --rooms | --validate\n";
 
 [[noreturn]] void bad_argument(const std::string& what) {
@@ -44,6 +47,37 @@ std::string read_all(std::istream& in) {
     return s.str();
 }
 
+// Monkey play: reports what it did, and exits 1 naming the frame, the room and the rule at the
+// first broken rule.
+int run_monkey(const tb::Registry& registry, const tb::Content& content, std::uint64_t frames,
+               std::uint64_t seed, bool trace) {
+    tb::replay::MonkeyOptions options;
+    options.frames = frames;
+    options.seed = seed;
+    options.trace = trace;
+    const auto report = tb::replay::run_monkey(registry, content, options, std::cout);
+    const auto& c = report.counts;
+    std::cerr << "monkey: seed " << seed << ": " << report.frames << " frames, "
+              << report.rooms_visited() << " of " << content.rooms.size() << " rooms visited, "
+              << report.launches << " games started; " << c.taps << " taps, " << c.matches
+              << " matching drags, " << c.drags << " other drags, " << c.slides << " slides, "
+              << c.stray_releases << " stray releases, " << c.holds << " long holds, " << c.bursts
+              << " bursts, " << c.ad_events + c.untyped_ad_events << " Ad events ("
+              << c.untyped_ad_events << " without type), " << c.orientations
+              << " orientation changes, " << c.sdk_answers << " SDK answers, " << c.jumps
+              << " jumps, " << c.sweeps << " sweeps over every button and piece\n"
+              << "monkey: the game made " << report.seen.room_changes << " room changes and "
+              << report.seen.celebrations << " celebrations, removed " << report.seen.removals
+              << " instances, fired " << report.seen.timers << " timers and played "
+              << report.seen.sounds << " sounds\n";
+    if (const auto& v = report.violation) {
+        std::cerr << "monkey: frame " << v->frame << " (game frame " << v->game_frame << "), room "
+                  << v->room << ": " << v->rule << ": " << v->detail << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,7 +85,8 @@ int main(int argc, char** argv) {
     std::string content_path = tb::builtin_content_path();
     std::string script_path;
     tb::replay::ReplayOptions options;
-    bool list_rooms = false, validate = false, autoplay = false;
+    bool list_rooms = false, validate = false, autoplay = false, trace = false;
+    std::optional<std::uint64_t> monkey;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -68,6 +103,8 @@ int main(int argc, char** argv) {
         else if (a == "--rooms") list_rooms = true;
         else if (a == "--validate") validate = true;
         else if (a == "--autoplay") autoplay = true;
+        else if (a == "--monkey") monkey = whole_number(a, value());
+        else if (a == "--trace") trace = true;
         else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
@@ -96,6 +133,11 @@ int main(int argc, char** argv) {
         if (list_rooms) {
             for (const auto& room : content.rooms) std::cout << room.name << "\n";
             return 0;
+        }
+        if (monkey) {
+            if (!script_path.empty() || autoplay)
+                bad_argument("--monkey goes with neither --script nor --autoplay");
+            return run_monkey(registry, content, *monkey, options.seed, trace);
         }
         if (autoplay) {
             if (!script_path.empty()) bad_argument("--autoplay and --script cannot go together");

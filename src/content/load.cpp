@@ -113,7 +113,7 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, or a number too big for a double
         in.fail("", std::string("not valid JSON: ") + e.what());
     }
     in.object(doc, "the document");

@@ -84,6 +84,7 @@ void Game::run_timers() {
         auto [inst, t] = m_due[i];
         if (!inst->alive || inst->timers[t] != 0) continue;
         inst->timers[t] = kTimerOff;
+        if (m_observer) m_observer->timer_firing(*this, *inst, t);
         dispatch(*inst, kind_of(*inst).behaviour->timer(t));
     }
 }
@@ -174,6 +175,10 @@ void Game::go_next() {
 
 void Game::go_previous() {
     if (m_room > 0) request(Change::GoTo, m_room - 1);
+}
+
+void Game::go_to_index(int index) {
+    if (index >= 0 && index < static_cast<int>(m_content.rooms.size())) request(Change::GoTo, index);
 }
 
 void Game::restart_room() { request(Change::Restart, m_room); }

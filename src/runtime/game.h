@@ -49,6 +49,7 @@ public:
     virtual void instance_created(const Game&, const Instance&) {}
     virtual void instance_removed(const Game&, const Instance&) {}  // before its Destroy
     virtual void steps_done(const Game&) {}  // after every Step of a frame
+    virtual void timer_firing(const Game&, const Instance&, int /*timer*/) {}  // before its handler
 };
 
 struct DrawItem {
@@ -112,6 +113,9 @@ public:
     void go_next();
     void go_previous();
     void restart_room();
+    // For drivers (the monkey's jumps about the game): asks for the room at this place of the
+    // room order, as go_to does for a named room; a place the order does not have is ignored.
+    void go_to_index(int index);
     void end_game();
     bool in_room(RoomRef room) const { return m_room_of_ref[room] == m_room; }
     int room_speed() const { return room().speed; }
