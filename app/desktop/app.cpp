@@ -84,6 +84,7 @@ class Desktop {
     std::uint64_t m_seed;
     Log& m_log;
     std::chrono::steady_clock::time_point m_started;
+    std::chrono::steady_clock::time_point m_first_frame;  // when frame 1 was due
 
     WindowPtr m_window;
     RendererPtr m_renderer;
@@ -338,6 +339,7 @@ int Desktop::run() {
     screenshots_due();
 
     FrameClock clock;
+    m_first_frame = std::chrono::steady_clock::now();
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     std::uint32_t last_trim = SDL_GetTicks();
@@ -394,10 +396,13 @@ int Desktop::run() {
         }
     }
     if (m_options.verbose)
-        m_log.line(std::to_string(m_game->frame()) + " frames; " +
-                   std::to_string(m_pictures->rasterisations()) + " pictures rasterised, " +
-                   std::to_string(m_pictures->texture_count()) + " held (" +
-                   std::to_string(m_pictures->texture_bytes() / 1024) + " KiB)");
+        m_log.line(std::to_string(m_game->frame()) + " frames in " +
+                   std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                                m_first_frame)
+                                      .count()) +
+                   " s; " + std::to_string(m_pictures->rasterisations()) +
+                   " pictures rasterised, " + std::to_string(m_pictures->texture_count()) +
+                   " held (" + std::to_string(m_pictures->texture_bytes() / 1024) + " KiB)");
     return m_status;
 }
 

@@ -15,7 +15,7 @@ GateLayout gate_layout(int out_width, int out_height) {
         g.answers[i] = {out_width / 2.0 + (i - 1) * 20 * u - 8 * u, g.card.y + 24 * u, 16 * u,
                         14 * u};
     g.title_size = 6 * u;
-    g.line_size = 4.5 * u;
+    g.line_size = 4 * u;
     return g;
 }
 
