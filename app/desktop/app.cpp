@@ -294,7 +294,8 @@ int Desktop::run() {
                                            m_folders.sounds, m_log);
     m_system = std::make_unique<DesktopSystem>(
         m_gate, m_log,
-        m_options.verbose ? DesktopSystem::DebugLog::Written : DesktopSystem::DebugLog::Quiet);
+        m_options.verbose ? DesktopSystem::DebugLog::Written : DesktopSystem::DebugLog::Quiet,
+        m_options.seed);
     m_system->set_gate_available(m_text->has_font());
     update_orientation();
 
@@ -307,6 +308,8 @@ int Desktop::run() {
             m_log.line(m_options.trace + ": the trace cannot be written");
             return 2;
         }
+        // Line by line, so that whoever watches the file sees each event as it happens.
+        m_trace_file.setf(std::ios::unitbuf);
         trace_out = &m_trace_file;
     }
     m_trace = std::make_unique<replay::TraceRecorder>(m_registry, *trace_out);

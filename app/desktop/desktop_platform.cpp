@@ -4,8 +4,13 @@
 
 namespace tb::desktop {
 
-DesktopSystem::DesktopSystem(ParentalGate& gate, Log& log, DebugLog debug)
-    : m_gate(gate), m_log(log), m_debug(debug), m_random(std::random_device{}()) {}
+DesktopSystem::DesktopSystem(ParentalGate& gate, Log& log, DebugLog debug,
+                             std::optional<std::uint64_t> gate_seed)
+    : m_gate(gate),
+      m_log(log),
+      m_debug(debug),
+      m_random(gate_seed ? static_cast<std::mt19937::result_type>(*gate_seed)
+                         : std::random_device{}()) {}
 
 void DesktopSystem::ask(LeaveRequest request) {
     // Nothing leaves the game without a grown-up: with no gate to show, the request goes, as
@@ -30,6 +35,8 @@ std::string DesktopSystem::carry_out(const LeaveRequest& request) {
         case LeaveAction::OpenUrl:
             if (SDL_OpenURL(request.text.c_str()) != 0)
                 m_log.line("cannot open " + request.text + ": " + SDL_GetError());
+            else
+                m_log.line("opened " + request.text);
             return {};
         case LeaveAction::Share:
             // A desktop has no share sheet: the link goes to the clipboard.
@@ -37,6 +44,7 @@ std::string DesktopSystem::carry_out(const LeaveRequest& request) {
                 m_log.line(std::string("cannot copy the link: ") + SDL_GetError());
                 return {};
             }
+            m_log.line("copied to the clipboard: " + request.text);
             return "Link copied";
     }
     return {};

@@ -4,6 +4,7 @@
 // traced and scripted like a headless one.
 #pragma once
 
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -18,7 +19,10 @@ class DesktopSystem final : public System {
   public:
     enum class DebugLog : std::uint8_t { Quiet, Written };
 
-    DesktopSystem(ParentalGate& gate, Log& log, DebugLog debug);
+    // The gate's sums are drawn from `gate_seed` when given (--seed, for tests), else anew each
+    // start.
+    DesktopSystem(ParentalGate& gate, Log& log, DebugLog debug,
+                  std::optional<std::uint64_t> gate_seed);
 
     void open_url(std::string_view url) override;
     void share(std::string_view text) override;

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Plays the desktop game with real mouse input: an X server of its own (Xvfb), the pointer moved
+# and clicked by xdotool, the game in a window of another shape than its rooms (letterboxed).
+#   1. A child taps play, a category, the right picture, and drags a piece onto its shadow.
+#   2. The share button puts up the parental gate; quick taps do not get through it; a
+#      three-second hold and the right sum copy the link to the clipboard.
+# The game's trace and log show what happened.
+#   real_input.sh GAME GATE_ANSWER CONTENT OUT_FOLDER
+set -euo pipefail
+game=$1 answer=$2 content=$3 out=$4
+mkdir -p "$out"
+rm -f "$out"/real_*.trace "$out"/real_*.log "$out/display"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
+xvfb=$!
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$out/display")" SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# Waits until the trace holds a line that matches.
+wait_for() {
+  for _ in $(seq 200); do grep -q -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done
+  fail "no $2 in $1"
+}
+# The window is 1000x1000 points; the 1280x800 room fills its width at 0.78125, 187 below the top.
+wx() { echo $(( $1 * 78125 / 100000 )); }
+wy() { echo $(( 187 + $1 * 78125 / 100000 )); }
+click() {  # at window pixel x y
+  xdotool mousemove --window "$window" "$1" "$2" sleep 0.05 mousedown 1 sleep 0.08 mouseup 1
+}
+tap() { click "$(wx "$1")" "$(wy "$2")"; }  # at a room point
+start() {  # trace log args...
+  local trace=$1 log=$2
+  shift 2
+  "$game" --content "$content" --window 1000x1000 --trace "$trace" "$@" 2>"$log" &
+  game_pid=$!
+  window=$(xdotool search --sync --name '^Tindlebox$' | head -n1)
+  [ -n "$window" ] || fail "no window"
+}
+finish() {  # the window is closed as by its close button: the game quits cleanly
+  kill -TERM "$game_pid"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "the game ended with status $status"
+}
+
+# 1. A child's way through the game.
+t="$out/real_child.trace"
+start "$t" "$out/real_child.log"
+wait_for "$t" '"room":"rm_title"'
+sleep 0.3
+tap 1040 560                                   # play
+wait_for "$t" '"room":"rm_menu_01"'
+click 500 90                                   # in the bar above the room: nothing
+tap 640 400                                    # the animals
+wait_for "$t" '"room":"rm_animals_01"'
+sleep 0.2
+tap 250 430                                    # the apple, the right answer
+wait_for "$t" '"destroy","object":"obj_apple_main"'
+wait_for "$t" '"room":"rm_shadow_match_object_01"'
+sleep 0.2
+# The ant piece is dragged onto its shadow.
+xdotool mousemove --window "$window" "$(wx 970)" "$(wy 600)" sleep 0.05 mousedown 1 sleep 0.05 \
+  mousemove --window "$window" "$(wx 700)" "$(wy 450)" sleep 0.05 \
+  mousemove --window "$window" "$(wx 450)" "$(wy 330)" sleep 0.05 \
+  mousemove --window "$window" "$(wx 310)" "$(wy 260)" sleep 0.1 mouseup 1
+wait_for "$t" '"create","object":"obj_ant_dummy","x":310,"y":260'
+finish
+sounds=$(grep -c '"event":"sound"' "$t")
+[ "$sounds" -ge 4 ] || fail "only $sounds sounds in $t"
+echo "child: play, menu, the right picture, a drop on the shadow; $sounds sounds"
+
+# 2. The parental gate, with the sums of seed 5.
+read -r _ hold_x hold_y < <("$answer" 5 1000x1000 | grep '^hold')
+read -r _ right_x right_y < <("$answer" 5 1000x1000 | grep '^right')
+t="$out/real_gate.trace"
+log="$out/real_gate.log"
+start "$t" "$log" --room rm_menu_01 --seed 5
+wait_for "$t" '"room":"rm_menu_01"'
+sleep 0.3
+tap 1210 730                                   # share
+wait_for "$t" '"event":"share"'
+sleep 0.3
+# A child taps about: on the button, on where the answers will be, on the card.
+for p in "$hold_x $hold_y" "$right_x $right_y" "500 400" "$hold_x $hold_y" "$right_x $right_y"; do
+  click $p
+  sleep 0.1
+done
+sleep 0.3
+grep -q "copied to the clipboard" "$log" && fail "the gate let quick taps through"
+# A grown-up holds the button for three seconds, then taps the right sum.
+xdotool mousemove --window "$window" "$hold_x" "$hold_y" sleep 0.05 mousedown 1 sleep 3.4 mouseup 1
+sleep 0.3
+click "$right_x" "$right_y"
+for _ in $(seq 40); do grep -q "copied to the clipboard" "$log" && break; sleep 0.05; done
+grep -q "copied to the clipboard: https://play.google.com/store/apps/details?id=com.velmora.tindlebox" "$log" ||
+  fail "the link was not copied: $(cat "$log")"
+finish
+echo "gate: quick taps stopped, a hold and the right sum copied the link"
