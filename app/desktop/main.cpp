@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
     tb::desktop::Folders folders{
         fs::absolute(content_file).parent_path(),
         options.sounds.empty() ? installed.sounds : fs::path(options.sounds), installed.data};
+    if (options.verbose)
+        log.line("content " + content_file.string() + ", recordings in " + folders.sounds.string());
     const tb::Registry& registry = tb::game_registry();
     tb::Content content;
     try {
