@@ -251,8 +251,9 @@ EMSCRIPTEN_KEEPALIVE int tb_load(const char* text) {
 // The text the last tb_load, tb_assets or tb_describe handed back.
 EMSCRIPTEN_KEEPALIVE const char* tb_text() { return g_text.c_str(); }
 
-// What the page loads, as JSON: the picture files in loading order with how many of them the
-// start room needs, the pictures of each room, and the recording of each sound by its number.
+// What the page loads, as JSON: the picture files with how many of them the start room needs
+// (they come first), the pictures of each room and of the things the game creates, and the
+// recording of each sound by its number.
 EMSCRIPTEN_KEEPALIVE const char* tb_assets() {
     if (!g_game) return "";
     const tb::web::Scene& scene = g_game->scene();
@@ -270,6 +271,7 @@ EMSCRIPTEN_KEEPALIVE const char* tb_assets() {
     g_text = nlohmann::json{{"pictures", scene.pictures()},
                             {"first", scene.first_pictures()},
                             {"rooms", std::move(rooms)},
+                            {"created", scene.created_pictures()},
                             {"sounds", std::move(sounds)}}
                  .dump();
     return g_text.c_str();

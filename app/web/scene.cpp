@@ -87,6 +87,16 @@ std::vector<int> Scene::room_pictures(int room_index) const {
     return out;
 }
 
+std::vector<int> Scene::created_pictures() const {
+    std::vector<int> out;
+    for (SpriteId s : m_content.object_sprites) {
+        if (s == kNoSprite) continue;
+        for (int picture : m_sprite_pictures[s])
+            if (std::find(out.begin(), out.end(), picture) == out.end()) out.push_back(picture);
+    }
+    return out;
+}
+
 void Scene::pack(const Game& game, std::vector<double>& out) {
     out.clear();
     game.draw_list(m_items);

@@ -57,6 +57,8 @@ public:
     const Background& background(int room_index) const { return m_backgrounds[room_index]; }
     // The pictures of one room: its background and the sprites it places.
     std::vector<int> room_pictures(int room_index) const;
+    // The pictures of the things the game creates as it runs (the celebration, the dummies).
+    std::vector<int> created_pictures() const;
 
     // Fills `out` with the game's draw list, back to front, kItemNumbers numbers per item.
     void pack(const Game& game, std::vector<double>& out);

@@ -3,8 +3,8 @@
 //   node serve.mjs SITE_DIR [--host 127.0.0.1] [--port 8080]
 //
 // Serves the folder with the types the game needs (application/wasm, the web manifest, SVG,
-// MP3) and "Cache-Control: no-cache", so that a new build shows on the next load; the service
-// worker keeps the game for offline play. Used as a module, serve() also records each request
+// MP3) and "Cache-Control: no-cache" with ETags, so that a new build shows on the next load while
+// an unchanged file is only revalidated; the service worker keeps the game for offline play. Used as a module, serve() also records each request
 // and how many bytes went out.
 import fs from "node:fs";
 import http from "node:http";
@@ -45,11 +45,18 @@ export function serve(root, {host = "127.0.0.1", port = 0} = {}) {
                 res.writeHead(404, {"Content-Type": "text/plain"}).end("not found\n");
                 return;
             }
-            res.writeHead(200, {
+            const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
+            const headers = {
                 "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-                "Content-Length": st.size,
                 "Cache-Control": "no-cache",
-            });
+                "ETag": etag,
+            };
+            if (req.headers["if-none-match"] === etag) {
+                requests.push({path: rel, status: 304, bytes: 0});
+                res.writeHead(304, headers).end();
+                return;
+            }
+            res.writeHead(200, {...headers, "Content-Length": st.size});
             requests.push({path: rel, status: 200, bytes: req.method === "HEAD" ? 0 : st.size});
             if (req.method === "HEAD") res.end();
             else fs.createReadStream(file).pipe(res);

@@ -7,10 +7,11 @@ const FILES = ["@FILES@"];
 const CACHE = "tindlebox-" + VERSION;
 
 self.addEventListener("install", (event) => {
-    // Past the browser's own cache, so that a new build never caches an old file.
+    // Each file is checked with the server, so that a new build never caches an old file, while
+    // the files the page has just loaded are not fetched again.
     event.waitUntil(
         caches.open(CACHE)
-            .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: "reload"}))))
+            .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: "no-cache"}))))
             .then(() => self.skipWaiting()));
 });
 

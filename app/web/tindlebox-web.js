@@ -103,14 +103,23 @@
 
     // ----- Pictures
 
+    // Pictures are loaded when a room needs them: the title's behind the loading bar, each room's
+    // as it opens, the next room's and those of the things the game creates (the celebration)
+    // a few at a time while the page is idle. At most HELD pictures are kept; those not drawn for
+    // a while are let go first.
+    const HELD = 160;
+
     class Pictures {
         constructor(paths) {
             this.paths = paths;
             this.images = new Array(paths.length).fill(null);
-            this.loads = new Map();   // index -> promise
+            this.used = new Float64Array(paths.length);  // when each was last drawn
+            this.loads = new Map();   // index -> {started, promise, resolve}
             this.rasters = new Map(); // "index/look" -> {canvas, width, height, used}
-            this.done = 0;
+            this.held = 0;
             this.queue = new Queue((i) => this.fetch(i));
+            this.later = [];          // loaded while the page is idle
+            this.idle = 0;
         }
         fetch(i) {
             const entry = this.loads.get(i);
@@ -120,7 +129,8 @@
             image.src = "content/" + this.paths[i];
             return image.decode().then(() => {
                 this.images[i] = image;
-                this.done++;
+                this.used[i] = performance.now();
+                this.held++;
             }, () => {
                 console.warn(`content/${this.paths[i]}: cannot be drawn`);
             }).finally(entry.resolve);
@@ -143,10 +153,25 @@
             }
             return entry.promise;
         }
+        // Pictures to load one by one while the page has nothing else to do.
+        whenIdle(list) {
+            this.later.push(...list.filter((i) => !this.loads.has(i)));
+            if (this.idle) return;
+            const idle = window.requestIdleCallback || ((f) => setTimeout(f, 50));
+            const step = () => {
+                this.idle = 0;
+                while (this.later.length && this.loads.has(this.later[0])) this.later.shift();
+                if (!this.later.length) return;
+                if (this.queue.busy === 0) this.load(this.later.shift(), false);
+                this.idle = idle(step);
+            };
+            this.idle = idle(step);
+        }
         // A bitmap of the picture at about w x h canvas pixels, or null while it is not in.
         raster(i, look, w, h, now) {
             const image = this.images[i];
             if (!image) return null;
+            this.used[i] = now;
             const key = `${i}/${look}`;
             let r = this.rasters.get(key);
             if (!r || r.width < w || r.height < h || r.width > w * REUSE + 1 || r.height > h * REUSE + 1) {
@@ -169,21 +194,44 @@
             r.used = now;
             return r;
         }
-        // Lets go of bitmaps not drawn for a while.
+        // Lets go of bitmaps not drawn for a while, and of the pictures longest undrawn when
+        // more than HELD are in.
         trim(now) {
             for (const [key, r] of this.rasters)
                 if (now - r.used > KEEP_MS) this.rasters.delete(key);
+            if (this.held <= HELD) return;
+            const old = [];
+            for (let i = 0; i < this.images.length; i++)
+                if (this.images[i] && now - this.used[i] > KEEP_MS) old.push(i);
+            old.sort((a, b) => this.used[a] - this.used[b]);
+            for (const i of old.slice(0, this.held - HELD)) {
+                this.images[i] = null;
+                this.loads.delete(i);
+                this.rasters.delete(`${i}/0`);
+                this.rasters.delete(`${i}/1`);
+                this.held--;
+            }
         }
     }
 
     // ----- Sounds
 
+    // The recordings are fetched once and kept compressed; each is decoded when it is first
+    // played and kept decoded while it is among the DECODED most recently played, so that the
+    // voices take little memory on a phone. A sound asked for while it is being decoded holds
+    // its channel and starts as soon as it is ready.
+    const DECODED = 48;
+    const EARLY = ["snd_button", "snd_no"];  // decoded as soon as they are in
+
     class Sounds {
         constructor(list) {
             this.list = list;  // by sound number: {name, file}
             this.context = new (window.AudioContext || window.webkitAudioContext)();
-            this.buffers = new Array(list.length).fill(null);
-            this.channels = new Array(CHANNELS).fill(null);  // the playing source, or null
+            this.bytes = new Array(list.length).fill(null);
+            this.decoded = new Map();   // sound -> AudioBuffer, oldest first
+            this.decoding = new Map();  // sound -> promise of its AudioBuffer
+            // Per channel: null, or {sound, source} (source null while the sound is decoded).
+            this.channels = new Array(CHANNELS).fill(null);
             this.unlocked = false;
             this.hidden = document.visibilityState === "hidden";
             this.played = [];  // names of the sounds started, for the debug hook
@@ -193,7 +241,7 @@
         }
         loadAll() {
             this.list.forEach((s, i) => {
-                if (s.file) this.queue.add(i, false);
+                if (s.file) this.queue.add(i, EARLY.includes(s.name));
             });
         }
         fetch(i) {
@@ -203,12 +251,36 @@
                     if (!r.ok) throw new Error(`${url}: ${r.status}`);
                     return r.arrayBuffer();
                 })
-                .then((bytes) => new Promise((resolve, reject) =>
-                    this.context.decodeAudioData(bytes, resolve, reject)))
-                .then((buffer) => {
-                    this.buffers[i] = buffer;
+                .then((bytes) => {
+                    this.bytes[i] = bytes;
                     this.done++;
-                }, (e) => console.warn(`${url}: cannot be played (${e && e.message ? e.message : e})`));
+                    if (EARLY.includes(this.list[i].name)) this.decode(i).catch(() => {});
+                }, (e) => console.warn(`${url}: cannot be had (${e.message})`));
+        }
+        decode(i) {
+            const ready = this.decoded.get(i);
+            if (ready) {
+                this.decoded.delete(i);
+                this.decoded.set(i, ready);
+                return Promise.resolve(ready);
+            }
+            let p = this.decoding.get(i);
+            if (p) return p;
+            // decodeAudioData takes the bytes over; it is given a copy.
+            p = new Promise((resolve, reject) =>
+                this.context.decodeAudioData(this.bytes[i].slice(0), resolve, reject))
+                .then((buffer) => {
+                    this.decoding.delete(i);
+                    this.decoded.set(i, buffer);
+                    while (this.decoded.size > DECODED) this.decoded.delete(this.decoded.keys().next().value);
+                    return buffer;
+                }, (e) => {
+                    this.decoding.delete(i);
+                    console.warn(`sounds/${this.list[i].file}: cannot be played (${e && e.message ? e.message : e})`);
+                    throw e;
+                });
+            this.decoding.set(i, p);
+            return p;
         }
         // The first tap lets sound start (browsers keep it off until the page is touched).
         unlock() {
@@ -230,27 +302,34 @@
             return mask;
         }
         play(channel, sound) {
-            const buffer = this.buffers[sound];
-            if (!buffer) return false;
+            if (!this.bytes[sound]) return false;
             this.stop(channel);
-            const source = this.context.createBufferSource();
-            source.buffer = buffer;
-            source.connect(this.context.destination);
-            source.onended = () => {
-                if (this.channels[channel] === source) this.channels[channel] = null;
-            };
-            this.channels[channel] = source;
-            source.start(0);
-            this.played.push(this.list[sound].name);
-            if (this.played.length > 200) this.played.splice(0, 100);
+            const slot = {sound, source: null};
+            this.channels[channel] = slot;
+            this.decode(sound).then((buffer) => {
+                if (this.channels[channel] !== slot) return;  // stopped or replaced meanwhile
+                const source = this.context.createBufferSource();
+                source.buffer = buffer;
+                source.connect(this.context.destination);
+                source.onended = () => {
+                    if (this.channels[channel] === slot) this.channels[channel] = null;
+                };
+                slot.source = source;
+                source.start(0);
+                this.played.push(this.list[sound].name);
+                if (this.played.length > 200) this.played.splice(0, 100);
+            }, () => {
+                if (this.channels[channel] === slot) this.channels[channel] = null;
+            });
             return true;
         }
         stop(channel) {
-            const source = this.channels[channel];
-            if (!source) return;
+            const slot = this.channels[channel];
+            if (!slot) return;
             this.channels[channel] = null;
+            if (!slot.source) return;
             try {
-                source.stop();
+                slot.source.stop();
             } catch (e) {
                 // Already stopped.
             }
@@ -561,6 +640,7 @@
                 visible: (shown) => page.sounds.visible(shown),
                 roomEntered: (room) => {
                     for (const i of page.rooms[room] || []) page.pictures.load(i, true);
+                    page.pictures.whenIdle(page.rooms[room + 1] || []);
                 },
             },
         });
@@ -587,12 +667,13 @@
         listen(page);
         m._tb_start();
         loadingScreen.hidden = true;
+        page.firstFiles = performance.getEntriesByType("resource").map((e) => e.name);
         page.ready = true;
         publish(page);
 
-        // Then the voices and the rest of the pictures, and the offline copy.
+        // Then the voices, the pictures of what the game creates, and the offline copy of it all.
         page.sounds.loadAll();
-        for (let i = assets.first; i < assets.pictures.length; i++) page.pictures.load(i, false);
+        page.pictures.whenIdle(assets.created);
         registerWorker(page);
     }
 
@@ -610,13 +691,15 @@
                 return {x: b.x + x * b.scale, y: b.y + y * b.scale};
             },
             loaded: () => ({
-                pictures: [page.pictures.done, page.pictures.paths.length],
+                pictures: [page.pictures.held, page.pictures.paths.length],
                 sounds: [page.sounds.done, page.sounds.total],
             }),
             audio: () => page.sounds.context.state,
             played: () => page.sounds.played.slice(),
             gate: () => ({up: page.gate.up, stage: page.gate.stage}),
             worker: () => page.worker,
+            // The files the page had fetched when the title screen showed.
+            firstFiles: () => page.firstFiles.slice(),
             cached: askCached,
         });
     }

@@ -31,8 +31,7 @@ function chromiumPath() {
 
 export async function launch() {
     const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                  "--autoplay-policy=user-gesture-required"];
+                  "--disable-background-networking", "--disable-component-update", "--disable-sync"];
     if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
     return chromium.launch({executablePath: chromiumPath(), args});
 }
@@ -138,3 +137,30 @@ export async function screenshot(page, name) {
 }
 
 export const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+
+// A finger held down at one place for a while, then lifted.
+export async function touchHold(page, at, ms) {
+    const cdp = await page.context().newCDPSession(page);
+    const point = [{x: at.x, y: at.y, id: 2, radiusX: 4, radiusY: 4, force: 1}];
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: point});
+    await page.waitForTimeout(ms);
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+    await cdp.detach();
+}
+
+// The centre of a page element in CSS pixels.
+export async function centreOf(page, selector) {
+    const b = await page.locator(selector).boundingBox();
+    return {x: b.x + b.width / 2, y: b.y + b.height / 2};
+}
+
+// Notes the game frame at the next lift of a finger or button on the canvas; the promise
+// returned by the second call tells it.
+export async function markRelease(page) {
+    await page.evaluate(() => {
+        window.__released = null;
+        document.getElementById("game").addEventListener(
+            "pointerup", () => (window.__released = window.tindlebox.frame()), {once: true});
+    });
+    return () => page.evaluate(() => window.__released);
+}

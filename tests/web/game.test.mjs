@@ -1,0 +1,203 @@
+// The web game in Debian's chromium, played by touch as a child would: the title screen, the
+// menus, a tap question, a drag board, sound, the parental gate, frame pacing, rotation and
+// offline play. Screenshots are kept in build/web-test-artifacts/.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import {after, before, test} from "node:test";
+import zlib from "node:zlib";
+
+import * as s from "./support.mjs";
+
+let browser, server;
+
+before(async () => {
+    assert.ok(fs.existsSync(path.join(s.site, "index.html")),
+              `no built game in ${s.site}: cmake --preset web && cmake --build --preset web`);
+    server = await s.serve(s.site);
+    browser = await s.launch();
+});
+
+after(async () => {
+    await browser?.close();
+    await server?.close();
+});
+
+// A fresh phone on the game's page; checked for console errors when the test ends.
+async function phone(t, options = {}) {
+    const context = await browser.newContext({...s.PHONE, ...options});
+    await s.stayHome(context, server.url);
+    const page = await s.open(context, server.url);
+    t.after(async () => {
+        await context.close();
+    });
+    return {context, page};
+}
+
+function noProblems(page) {
+    assert.deepEqual(page.problems, [], "the page met errors");
+}
+
+async function toMenu(page) {
+    await s.tapObject(page, "obj_play_btn");
+    await s.waitForRoom(page, "rm_menu_01");
+}
+
+test("the page loads with no console errors and shows the title screen, sharp and letterboxed",
+     async (t) => {
+    const {page} = await phone(t);
+    assert.equal(await page.evaluate(() => window.tindlebox.room()), "rm_title");
+    assert.equal(await page.locator("#loading").isHidden(), true, "the loading screen is gone");
+    await s.waitFrames(page, 30);
+    const d = await s.describe(page);
+    // 800 x 450 CSS pixels at 2 device pixels each.
+    assert.deepEqual(d.canvas, [1600, 900], "the canvas has one pixel per device pixel");
+    assert.equal(d.orientation, 0);
+    const shot = await s.screenshot(page, "title");
+    assert.equal(shot.width, 1600);
+    // The room (1280 x 800) fits the height: 1440 x 900 device pixels with bars of 80 at the sides.
+    const box = d.letterbox;
+    assert.ok(Math.abs(box.scale - 450 / 800) < 1e-9 && Math.abs(box.x - 40) < 1e-9 && box.y === 0,
+              JSON.stringify(box));
+    for (const [x, y] of [[10, 450], [70, 100], [1530, 450], [1590, 800]])
+        assert.deepEqual(shot.at(x, y), [0, 0, 0], `bar at ${x},${y}`);
+    // Room points to screenshot pixels.
+    const px = (rx, ry) => [(box.x + rx * box.scale) * 2, (box.y + ry * box.scale) * 2];
+    const sky = shot.at(...px(60, 300));
+    assert.ok(sky[2] > 220 && sky[2] > sky[0] + 20, `the sky is light blue: ${sky}`);
+    const [button] = await s.instancesOf(page, "obj_play_btn");
+    const green = shot.at(...px(button.x - 90, button.y));
+    assert.ok(green[1] > green[0] + 50 && green[1] > green[2] + 50, `the play button is green: ${green}`);
+    const [bear] = await s.instancesOf(page, "obj_character_sleep");
+    const [l, tp, r, b] = bear.box;
+    const bearColours = shot.colours(...px(l, tp), ...px(r, b));
+    const skyColours = shot.colours(...px(300, 250), ...px(600, 400));
+    assert.ok(bearColours > 30 && skyColours < 12,
+              `the sleeping character is drawn (${bearColours} colours; sky ${skyColours})`);
+    noProblems(page);
+});
+
+test("a touch tap on play leads to the first menu page, and sound starts with it", async (t) => {
+    const {page} = await phone(t);
+    const released = await s.markRelease(page);
+    await toMenu(page);
+    const after = await page.evaluate(() => window.tindlebox.frame());
+    const tap = await released();
+    // The title changes room 50 frames after the tap (and this test looks a frame or two late).
+    assert.ok(after - tap >= 49 && after - tap <= 53, `room changed ${after - tap} frames after the tap`);
+    assert.equal(await page.evaluate(() => window.tindlebox.audio()), "running");
+    assert.ok((await page.evaluate(() => window.tindlebox.played())).includes("snd_button"),
+              "the play button's click was heard");
+    await s.waitFrames(page, 10);
+    const shot = await s.screenshot(page, "menu-01");
+    const d = await s.describe(page);
+    const [numbers] = await s.instancesOf(page, "obj_numbers");
+    const at = shot.at((d.letterbox.x + (numbers.x - 80) * d.letterbox.scale) * 2,
+                       (d.letterbox.y + (numbers.y + 60) * d.letterbox.scale) * 2);
+    assert.ok(at[2] > at[0] + 60, `the numbers button is blue: ${at}`);
+    noProblems(page);
+});
+
+// Category buttons and the first rooms of their runs, a page of the menu apart.
+const CATEGORIES = [
+    {button: "obj_numbers", page: 0, first: "rm_find_room_01"},
+    {button: "obj_vehicles", page: 0, first: "rm_find_vehicles_01"},
+    {button: "obj_phonics", page: 2, first: "rm_phonics_a"},
+];
+
+test("a tap on a category opens the first room of its run", async (t) => {
+    const {page} = await phone(t);
+    await toMenu(page);
+    for (const c of CATEGORIES) {
+        for (let p = 0; p < c.page; p++) {
+            await s.tapObject(page, "obj_next_btn");
+            await s.waitForRoom(page, `rm_menu_0${p + 2}`);
+        }
+        await s.tapObject(page, c.button);
+        await s.waitForRoom(page, c.first);
+        await s.screenshot(page, `category-${c.button}`);
+        // The close button leads back to the menu page of the category.
+        const close = (await s.describe(page)).instances.find((i) => i.object.startsWith("obj_close_btn"));
+        await s.tapObject(page, close.object);
+        await s.waitForRoom(page, `rm_menu_0${c.page + 1}`);
+        for (let p = c.page; p > 0; p--) {
+            await s.tapObject(page, "obj_previous_btn");
+            await s.waitForRoom(page, `rm_menu_0${p}`);
+        }
+    }
+    noProblems(page);
+});
+
+test("a wrong answer shakes and says no; a right answer is celebrated and leads to the next room",
+     async (t) => {
+    const {page} = await phone(t);
+    await toMenu(page);
+    await s.tapObject(page, "obj_numbers");
+    await s.waitForRoom(page, "rm_find_room_01");
+    await s.waitFrames(page, 5);
+
+    const [wrong] = await s.instancesOf(page, "obj_alphabet_dump_a");
+    await page.touchscreen.tap(wrong.page.x, wrong.page.y);
+    await page.waitForFunction(() => window.tindlebox.played().includes("snd_no"));
+    await s.waitFrames(page, 120);
+    assert.equal(await page.evaluate(() => window.tindlebox.room()), "rm_find_room_01",
+                 "a wrong answer stays");
+
+    const released = await s.markRelease(page);
+    await s.tapObject(page, "obj_alphabet_main_a");
+    await page.waitForFunction(() => window.tindlebox.describe().instances
+                                         .some((i) => i.object === "obj_particle_controller"));
+    await s.screenshot(page, "right-answer-celebration");
+    await s.waitForRoom(page, "rm_find_room_02");
+    const moved = await page.evaluate(() => window.tindlebox.frame());
+    const tapped = await released();
+    // The room changes in the 110th frame counted from the tap's frame as the first.
+    assert.ok(moved - tapped >= 108 && moved - tapped <= 113, `after ${moved - tapped} frames`);
+    noProblems(page);
+});
+
+test("a piece dragged by touch onto its shadow fills it; one dropped elsewhere goes back",
+     async (t) => {
+    const {page} = await phone(t);
+    await toMenu(page);
+    for (const next of ["rm_menu_02", "rm_menu_03"]) {
+        await s.tapObject(page, "obj_next_btn");
+        await s.waitForRoom(page, next);
+    }
+    await s.tapObject(page, "obj_shadow_match");
+    await s.waitForRoom(page, "rm_shadow_match_object_01");
+    await s.waitFrames(page, 5);
+
+    const [ant] = await s.instancesOf(page, "obj_ant_color");
+    const [antShadow] = await s.instancesOf(page, "obj_ant_shadow");
+    const [beeShadow] = await s.instancesOf(page, "obj_bee_shadow");
+    const d = await s.describe(page);
+    const px = (p) => [p.x * 2, p.y * 2];
+    const before = await s.screenshot(page, "drag-before");
+    const shadowPixel = before.at(...px(antShadow.page));
+
+    // Onto the wrong shadow: the piece goes back to where it started.
+    await s.touchDrag(page, ant.page, beeShadow.page);
+    await s.waitFrames(page, 5);
+    const [back] = await s.instancesOf(page, "obj_ant_color");
+    assert.ok(back && back.x === ant.x && back.y === ant.y, `the ant went back: ${JSON.stringify(back)}`);
+    assert.equal((await s.instancesOf(page, "obj_bee_shadow")).length, 1, "the bee's shadow stays");
+
+    await s.touchDrag(page, ant.page, antShadow.page);
+    await s.waitFrames(page, 5);
+    assert.equal((await s.instancesOf(page, "obj_ant_shadow")).length, 0, "the ant's shadow is filled");
+    const [dummy] = await s.instancesOf(page, "obj_ant_dummy");
+    assert.ok(dummy && dummy.x === antShadow.x && dummy.y === antShadow.y,
+              "the ant now shows where its shadow was");
+    const afterShot = await s.screenshot(page, "drag-after");
+    // Where the flat shadow was, the ant's own colours show.
+    const [l, tp, r, b] = antShadow.box;
+    const toPx = (x, y) => [(d.letterbox.x + x * d.letterbox.scale) * 2, (d.letterbox.y + y * d.letterbox.scale) * 2];
+    const beforeColours = before.colours(...toPx(l, tp), ...toPx(r, b));
+    const afterColours = afterShot.colours(...toPx(l, tp), ...toPx(r, b));
+    assert.ok(afterColours > beforeColours + 5,
+              `the shadow (${beforeColours} colours) is filled in (${afterColours} colours)`);
+    assert.ok(s.distance(shadowPixel, afterShot.at(...px(antShadow.page))) > 30,
+              `the middle of the shadow changed: ${shadowPixel} -> ${afterShot.at(...px(antShadow.page))}`);
+    noProblems(page);
+});
