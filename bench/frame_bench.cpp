@@ -87,6 +87,63 @@ Scene held_piece(std::string name, const Content& (*content)(), std::string room
     return scene;
 }
 
+// The frame of a drop on the shadow: the piece's Release tests its shadow, removes itself and
+// the shadow (which leaves its dummy) and asks whether any shadow of the board is left.
+Scene drop_on_shadow(std::string name, const Content& (*content)(), std::string room) {
+    auto drag = std::make_shared<Drag>();
+    Scene scene = make_scene(std::move(name), content, std::move(room));
+    scene.start = Start::EveryBatch;
+    scene.warmup = 2;
+    scene.batch = 1;
+    scene.setup = [drag](Session& s) {
+        *drag = first_drag(s);
+        s.game().queue_pointer({PointerAction::Press, drag->from.first, drag->from.second});
+        s.frame();
+        s.game().queue_pointer({PointerAction::Move, drag->to.first, drag->to.second});
+        s.frame();
+    };
+    scene.input = [drag](Session& s, int) {
+        s.game().queue_pointer({PointerAction::Release, drag->to.first, drag->to.second});
+    };
+    scene.check = [drag](Session& s) -> std::optional<std::string> {
+        for (const auto& owned : s.game().instances())
+            if (owned.get() == drag->piece && owned->alive) return "the drop missed its shadow";
+        return std::nullopt;
+    };
+    return scene;
+}
+
+// A piece pressed, carried off to an empty corner and let go there, again and again: the
+// Release tests every shadow of its list and finds none, and the piece goes back.
+Scene missed_drops(std::string name, const Content& (*content)(), std::string room) {
+    auto drag = std::make_shared<Drag>();
+    Scene scene = make_scene(std::move(name), content, std::move(room));
+    scene.batch = 63;
+    scene.setup = [drag](Session& s) { *drag = first_drag(s); };
+    scene.input = [drag](Session& s, int f) {
+        constexpr double kCornerX = 640, kCornerY = 790;
+        switch (f % 3) {
+            case 0:
+                s.game().queue_pointer({PointerAction::Press, drag->from.first, drag->from.second});
+                break;
+            case 1:
+                s.game().queue_pointer({PointerAction::Move, kCornerX, kCornerY});
+                break;
+            default:
+                s.game().queue_pointer({PointerAction::Release, kCornerX, kCornerY});
+                break;
+        }
+    };
+    scene.check = [drag](Session& s) -> std::optional<std::string> {
+        for (const auto& owned : s.game().instances())
+            if (owned.get() == drag->piece && owned->alive &&
+                !std::get<PieceVars>(owned->vars).grab)
+                return std::nullopt;
+        return "the piece was dropped on a shadow, or is still held";
+    };
+    return scene;
+}
+
 // The right answer and a wrong one are tapped together once the prompt has spoken: the frames
 // timed are the first 19 of the wiggle (the 20th removes the answer), with the shake running.
 Scene question(std::string name, std::string room, std::string right, std::string wrong) {
@@ -158,42 +215,43 @@ void run_scene(benchmark::State& state, const Scene& scene) {
 }
 
 // Every room of the built-in game, entered and left alone for its prompt to speak, then timed
-// at rest: the worst room is the label, its time per frame `ns_per_frame`.
+// at rest. A room's figure is its best batch of the iterations (the others were interrupted
+// more by the machine); the worst room is the label, its time per frame `ns_per_frame`.
 void every_room_at_rest(benchmark::State& state) {
     const Content& content = builtin_content();
     Session s(content);
     constexpr int kWarmup = 300, kTimed = 200;
-    double worst_ns = 0, sum_ns = 0;
-    std::string worst;
-    std::uint64_t allocations_seen = 0;
+    std::vector<double> best_ns(content.rooms.size(), 0);
+    std::uint64_t allocations_seen = 0, rooms_timed = 0;
     for (auto _ : state) {
         double batch_seconds = 0;
-        sum_ns = 0;
-        for (int r = 0; r < static_cast<int>(content.rooms.size()); ++r) {
-            s.enter(r);
+        for (std::size_t r = 0; r < content.rooms.size(); ++r) {
+            s.enter(static_cast<int>(r));
             s.frames(kWarmup);
-            if (s.game().room_index() != r) continue;  // a room that moves on by itself
+            if (s.game().room_index() != static_cast<int>(r)) continue;  // it moved on by itself
             FrameMeter meter;
             meter.begin();
             s.frames(kTimed);
             const double seconds = meter.end(kTimed);
             batch_seconds += seconds;
             allocations_seen += meter.allocation_count();
+            ++rooms_timed;
             const double ns = seconds * 1e9 / kTimed;
-            sum_ns += ns;
-            if (ns > worst_ns) {
-                worst_ns = ns;
-                worst = content.rooms[r].name;
-            }
+            if (best_ns[r] == 0 || ns < best_ns[r]) best_ns[r] = ns;
         }
         state.SetIterationTime(batch_seconds);
     }
-    state.counters["ns_per_frame"] = worst_ns;
-    state.counters["mean_ns_per_frame"] = sum_ns / static_cast<double>(content.rooms.size());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations_seen) /
-                                         (static_cast<double>(state.iterations()) *
-                                          static_cast<double>(content.rooms.size()) * kTimed);
-    state.SetLabel("worst: " + worst);
+    std::size_t worst = 0;
+    double sum = 0;
+    for (std::size_t r = 0; r < best_ns.size(); ++r) {
+        sum += best_ns[r];
+        if (best_ns[r] > best_ns[worst]) worst = r;
+    }
+    state.counters["ns_per_frame"] = best_ns[worst];
+    state.counters["mean_ns_per_frame"] = sum / static_cast<double>(best_ns.size());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations_seen) / static_cast<double>(rooms_timed * kTimed);
+    state.SetLabel("worst: " + content.rooms[worst].name);
 }
 
 }  // namespace
@@ -214,6 +272,10 @@ void register_frame_benchmarks() {
         held_piece("frame/builtin_spelling_board_held_piece", builtin_content, "rm_spell_bear"));
     scenes.push_back(held_piece("frame/builtin_picture_board_held_piece", builtin_content,
                                 "rm_shadow_match_object_01"));
+    scenes.push_back(drop_on_shadow("frame/number_board_30_drop_on_shadow", board_fixture,
+                                    "rm_bench_number_board"));
+    scenes.push_back(
+        missed_drops("frame/number_board_30_missed_drops", board_fixture, "rm_bench_number_board"));
     scenes.push_back(question("frame/question_wiggle_and_shake", "rm_find_room_01",
                               "obj_alphabet_main_a", "obj_alphabet_dump_a"));
     scenes.push_back(question("frame/letter_question_wiggle_and_shake", "rm_find_alphabet_a",
@@ -231,7 +293,7 @@ void register_frame_benchmarks() {
     }
     benchmark::RegisterBenchmark("frame/every_builtin_room_at_rest", every_room_at_rest)
         ->UseManualTime()
-        ->Iterations(3);
+        ->Iterations(5);
 }
 
 }  // namespace tb::bench

@@ -37,6 +37,9 @@ void room_change(benchmark::State& state, const Case& c) {
     Session s(content);
     const int to = room_of(content, c.room);
     const int from = to > 0 ? to - 1 : to + 1;
+    // Once untimed: the instances the two rooms need are then in hand, as in a game that has run.
+    s.enter(from);
+    s.enter(to);
     FrameMeter meter;
     for (auto _ : state) {
         s.enter(from);

@@ -27,8 +27,19 @@ Game::Game(const Registry& registry, const Content& content, Platform platform,
       m_room_of_ref(registry.rooms().size(), -1) {
     for (std::size_t ref = 0; ref < m_room_of_ref.size(); ++ref)
         m_room_of_ref[ref] = content.room_index(registry.rooms().name(static_cast<RoomRef>(ref)));
+    m_behaviours.reserve(registry.kind_count());
+    for (std::size_t kind = 0; kind < registry.kind_count(); ++kind)
+        m_behaviours.push_back(registry.at(static_cast<KindId>(kind)).behaviour);
+    m_sprite_facts.reserve(content.sprites.size());
+    for (const Sprite& s : content.sprites)
+        m_sprite_facts.push_back(SpriteFacts{s.bbox_left - s.origin_x, s.bbox_top - s.origin_y,
+                                             s.bbox_right - s.origin_x, s.bbox_bottom - s.origin_y,
+                                             s.frame_count(), s.speed});
+    // Room after room reuses these: a steady frame allocates nothing.
     m_instances.reserve(256);
+    m_spare.reserve(256);
     m_due.reserve(64);
+    m_pointer_queue.reserve(16);
 }
 
 Game::~Game() = default;
@@ -99,7 +110,7 @@ void Game::run_pointer_events() {
             for (std::size_t i = 0; i < n; ++i) {
                 Instance& inst = *m_instances[i];
                 if (!inst.alive) continue;
-                const Behaviour& b = *kind_of(inst).behaviour;
+                const Behaviour& b = behaviour(inst);
                 Handler h = event.action == PointerAction::Press ? b.press : b.release;
                 if (!h) continue;
                 auto box = bounding_box(inst);
@@ -113,15 +124,20 @@ void Game::run_pointer_events() {
 }
 
 void Game::check_pointer_leave() {
+    // Only the instances of objects that handle Pointer leave keep track of whether the pointer
+    // is over them; in a room without any the check costs nothing.
+    if (m_leave_watchers == 0) return;
     const std::size_t n = m_instances.size();
     for (std::size_t i = 0; i < n; ++i) {
         Instance& inst = *m_instances[i];
         if (!inst.alive) continue;
+        const Handler leave = behaviour(inst).pointer_leave;
+        if (!leave) continue;
         auto box = bounding_box(inst);
         const bool over = box && box->contains(m_pointer_x, m_pointer_y);
         if (inst.hovered && !over) {
             inst.hovered = false;
-            dispatch(inst, kind_of(inst).behaviour->pointer_leave);
+            dispatch(inst, leave);
         } else {
             inst.hovered = over;
         }
@@ -132,7 +148,7 @@ void Game::run_steps() {
     const std::size_t n = m_instances.size();
     for (std::size_t i = 0; i < n; ++i) {
         Instance& inst = *m_instances[i];
-        dispatch(inst, kind_of(inst).behaviour->step);
+        dispatch(inst, behaviour(inst).step);
     }
 }
 
@@ -142,14 +158,14 @@ void Game::run_outside_and_animation() {
     for (std::size_t i = 0; i < n; ++i) {
         Instance& inst = *m_instances[i];
         if (!inst.alive) continue;
-        if (Handler h = kind_of(inst).behaviour->outside_room) {
+        if (Handler h = behaviour(inst).outside_room) {
             auto box = bounding_box(inst);
             const Box b = box ? *box : Box{inst.x, inst.y, inst.x, inst.y};
             if (b.right < 0 || b.left > r.width || b.bottom < 0 || b.top > r.height) h(*this, inst);
         }
         if (inst.alive && inst.sprite != kNoSprite) {
-            const Sprite& s = m_content.sprites[inst.sprite];
-            const int frames = s.frame_count();
+            const SpriteFacts& s = m_sprite_facts[inst.sprite];
+            const int frames = s.frames;
             if (frames > 1) {
                 inst.image_index = std::fmod(inst.image_index + inst.image_speed * s.speed, frames);
                 if (inst.image_index < 0) inst.image_index += frames;
@@ -211,7 +227,10 @@ void Game::clear_room(bool keep_persistent) {
     // Leaving a room removes its instances with their timers, without their Destroy.
     for (auto& owned : m_instances) {
         if (keep_persistent && owned->alive && m_registry.at(owned->kind).persistent) continue;
-        if (owned->alive) --m_live_count[owned->kind];
+        if (owned->alive) {
+            --m_live_count[owned->kind];
+            if (behaviour(*owned).pointer_leave) --m_leave_watchers;
+        }
         owned->alive = false;
     }
     m_removed_this_frame = true;
@@ -253,8 +272,9 @@ Instance& Game::spawn(const Placement& p, bool traced) {
     inst.sprite = p.sprite;
     m_instances.push_back(std::move(owned));
     ++m_live_count[inst.kind];
+    if (behaviour(inst).pointer_leave) ++m_leave_watchers;
     if (traced && m_observer) m_observer->instance_created(*this, inst);
-    dispatch(inst, kind_of(inst).behaviour->create);
+    dispatch(inst, behaviour(inst).create);
     return inst;
 }
 
@@ -273,9 +293,10 @@ void Game::remove(Instance& inst) {
     if (m_observer) m_observer->instance_removed(*this, inst);
     inst.alive = false;
     --m_live_count[inst.kind];
+    if (behaviour(inst).pointer_leave) --m_leave_watchers;
     m_removed_this_frame = true;
     // Destroy runs at once, while the instance still has its position.
-    if (Handler h = kind_of(inst).behaviour->destroy) h(*this, inst);
+    if (Handler h = behaviour(inst).destroy) h(*this, inst);
 }
 
 void Game::remove_all(KindId kind) {
@@ -309,11 +330,11 @@ const Instance* Game::first_instance(KindId kind) const {
 
 std::optional<Box> Game::bounding_box(const Instance& inst) const {
     if (inst.sprite == kNoSprite) return std::nullopt;
-    const Sprite& s = m_content.sprites[inst.sprite];
-    double l = inst.x + (s.bbox_left - s.origin_x) * inst.xscale;
-    double r = inst.x + (s.bbox_right - s.origin_x) * inst.xscale;
-    double t = inst.y + (s.bbox_top - s.origin_y) * inst.yscale;
-    double b = inst.y + (s.bbox_bottom - s.origin_y) * inst.yscale;
+    const SpriteFacts& s = m_sprite_facts[inst.sprite];
+    double l = inst.x + s.left * inst.xscale;
+    double r = inst.x + s.right * inst.xscale;
+    double t = inst.y + s.top * inst.yscale;
+    double b = inst.y + s.bottom * inst.yscale;
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
     return Box{l, t, r, b};
@@ -327,9 +348,19 @@ void Game::draw_list(std::vector<DrawItem>& out) const {
         out.push_back(DrawItem{inst.sprite, static_cast<int>(inst.image_index), inst.x, inst.y,
                                inst.xscale, inst.yscale, inst.depth});
     }
-    // Larger depth is further back and drawn first; equal depths keep creation order.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    // Larger depth is further back and drawn first; equal depths keep creation order. An
+    // insertion sort: stable, in place (no allocation), and quick on the few dozen instances of
+    // a room, which come in runs of one depth: an item goes after every item before it of the
+    // same or a larger depth, and the items after that place move up one, all at once.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        if (out[i - 1].depth >= out[i].depth) continue;
+        const DrawItem item = out[i];
+        const auto end = out.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto place = std::partition_point(
+            out.begin(), end, [&](const DrawItem& d) { return d.depth >= item.depth; });
+        std::move_backward(place, end, end + 1);
+        *place = item;
+    }
 }
 
 std::vector<DrawItem> Game::draw_list() const {
@@ -341,10 +372,17 @@ std::vector<DrawItem> Game::draw_list() const {
 void Game::collect_removed() {
     if (!m_removed_this_frame) return;
     m_removed_this_frame = false;
-    auto keep = std::stable_partition(m_instances.begin(), m_instances.end(),
-                                      [](const auto& owned) { return owned->alive; });
-    for (auto it = keep; it != m_instances.end(); ++it) m_spare.push_back(std::move(*it));
-    m_instances.erase(keep, m_instances.end());
+    // The live instances close up in their order; the removed ones are kept for reuse.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_instances.size(); ++i) {
+        if (m_instances[i]->alive) {
+            if (kept != i) m_instances[kept] = std::move(m_instances[i]);
+            ++kept;
+        } else {
+            m_spare.push_back(std::move(m_instances[i]));
+        }
+    }
+    m_instances.erase(m_instances.begin() + static_cast<std::ptrdiff_t>(kept), m_instances.end());
 }
 
 }  // namespace tb

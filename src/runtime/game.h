@@ -142,6 +142,15 @@ private:
     void apply_room_change();
     void request(Change change, int room);
     void collect_removed();
+    const Behaviour& behaviour(const Instance& inst) const { return *m_behaviours[inst.kind]; }
+
+    // What a frame needs of a sprite, kept together: the bounding box relative to the origin
+    // (in sprite pixels), the number of animation frames and the animation speed.
+    struct SpriteFacts {
+        double left, top, right, bottom;
+        int frames;
+        double speed;
+    };
 
     const Registry& m_registry;
     const Content& m_content;
@@ -152,6 +161,9 @@ private:
     std::vector<std::unique_ptr<Instance>> m_instances;
     std::vector<std::unique_ptr<Instance>> m_spare;  // removed instances, kept for reuse
     std::vector<int> m_live_count;                   // live instances per object
+    std::vector<const Behaviour*> m_behaviours;      // the behaviour of each object
+    std::vector<SpriteFacts> m_sprite_facts;         // by sprite id
+    int m_leave_watchers = 0;  // live instances whose object handles Pointer leave
     std::vector<int> m_room_of_ref;                  // room index of each room name, or -1
     std::vector<Instance*> m_scratch;
     std::vector<std::pair<Instance*, int>> m_due;

@@ -48,7 +48,8 @@ struct Instance {
     InstanceId id = 0;
     KindId kind = 0;
     bool alive = true;     // false from the moment it is removed
-    bool hovered = false;  // the pointer was over it at the last pointer check
+    bool hovered = false;  // the pointer was over it at the last pointer check (kept only for
+                           // objects that handle Pointer leave)
     double x = 0, y = 0;
     double xstart = 0, ystart = 0;  // where the content placed it or where it was created
     double depth = 0;
