@@ -63,8 +63,14 @@ Mix_Chunk* MixerAudio::chunk(SoundId sound) {
     const std::filesystem::path file =
         find_recording(name, m_content, m_content_folder, m_sounds_folder);
     if (file.empty()) {
-        m_log.line("no recording of " + name + " (looked in " + m_sounds_folder.string() +
-                   "): it stays silent");
+        // Name the file the content asked for, if it asked for one.
+        const auto named = m_content.sound_files.find(name);
+        const std::string looked =
+            named == m_content.sound_files.end()
+                ? "looked in " + m_sounds_folder.string()
+                : named->second + " is neither in " + m_content_folder.string() + " nor in " +
+                      m_sounds_folder.string();
+        m_log.line("no recording of " + name + " (" + looked + "): it stays silent");
         return nullptr;
     }
     r.chunk = Mix_LoadWAV(file.string().c_str());

@@ -52,47 +52,63 @@ PictureCache::Entry& PictureCache::entry(const std::string& picture) {
     Entry& e = it->second;
     if (!inserted) return e;
     const std::filesystem::path file = m_folder / picture;
-    auto fail = [&](const std::string& why) -> Entry& {
-        e.failed = true;
-        m_log.line("picture " + file.string() + " " + why + ": it is not drawn");
-        return e;
-    };
     std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("cannot be read");
+    if (!in) {
+        fail(e, picture, "cannot be read");
+        return e;
+    }
     std::ostringstream text;
     text << in.rdbuf();
     e.bytes = text.str();
     e.vector = is_svg(file);
-    // The natural size: an SVG's own width and height, or the bitmap's.
-    SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
-    SDL_Surface* s = e.vector ? IMG_LoadSizedSVG_RW(rw, 0, 0) : IMG_Load_RW(rw, 0);
-    SDL_RWclose(rw);
-    if (!s) return fail(std::string("cannot be drawn (") + IMG_GetError() + ")");
-    e.natural_width = s->w;
-    e.natural_height = s->h;
-    if (e.natural_width <= 0 || e.natural_height <= 0) {
-        SDL_FreeSurface(s);
-        return fail("has no size");
-    }
-    if (e.vector) {
-        SDL_FreeSurface(s);
-    } else {
-        e.bitmap = s;
+    if (!e.vector) {
+        // A bitmap is read once, at its own size.
+        SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
+        e.bitmap = IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
         e.bytes.clear();
+        if (!e.bitmap) fail(e, picture, std::string("cannot be drawn (") + IMG_GetError() + ")");
     }
     return e;
 }
 
-SDL_Texture* PictureCache::make(Entry& e, int width, int height, Look look) {
-    SDL_Surface* raster = nullptr;
-    if (e.vector) {
+void PictureCache::fail(Entry& e, const std::string& picture, const std::string& why) {
+    e.failed = true;
+    m_log.line("picture " + (m_folder / picture).string() + " " + why + ": it is not drawn");
+}
+
+SDL_Surface* PictureCache::rasterise(Entry& e, double want_w, double want_h) {
+    auto at = [&](double w, double h) {
         SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
-        raster = IMG_LoadSizedSVG_RW(rw, width, height);
+        SDL_Surface* s =
+            IMG_LoadSizedSVG_RW(rw, static_cast<int>(std::min<double>(kMaxSide, std::ceil(w))),
+                                static_cast<int>(std::min<double>(kMaxSide, std::ceil(h))));
         SDL_RWclose(rw);
         ++m_rasterisations;
-    } else {
-        raster = e.bitmap;
+        return s;
+    };
+    // An SVG keeps its own shape: it is rasterised at the scale that covers both sides asked
+    // for. Its shape is known from its first raster.
+    double w = want_w * kHeadroom, h = want_h * kHeadroom;
+    if (e.aspect > 0) {
+        const double scale = std::max(want_w / e.aspect, want_h) * kHeadroom;
+        w = scale * e.aspect;
+        h = scale;
     }
+    SDL_Surface* s = at(w, h);
+    if (!s) return nullptr;
+    e.aspect = static_cast<double>(s->w) / s->h;
+    if ((s->w < want_w - 1 || s->h < want_h - 1) && s->w < kMaxSide && s->h < kMaxSide) {
+        const double f = std::max(want_w / s->w, want_h / s->h) * kHeadroom;
+        const double sw = s->w * f, sh = s->h * f;
+        SDL_FreeSurface(s);
+        s = at(sw, sh);
+    }
+    return s;
+}
+
+SDL_Texture* PictureCache::make(Entry& e, double want_w, double want_h, Look look) {
+    SDL_Surface* raster = e.vector ? rasterise(e, want_w, want_h) : e.bitmap;
     if (!raster) return nullptr;
     SDL_Texture* texture = nullptr;
     if (look == Look::Silhouette) {
@@ -131,19 +147,18 @@ SDL_Texture* PictureCache::get(const std::string& picture, double width, double 
         if (!best || r.width < best->width) best = &r;
     }
     if (!best) {
-        int w = e.natural_width, h = e.natural_height;
-        if (e.vector) {
-            // The SVG keeps its aspect: rasterise at the scale that covers both sides.
-            const double scale =
-                std::max(want_w / e.natural_width, want_h / e.natural_height) * kHeadroom;
-            w = static_cast<int>(std::min<double>(kMaxSide, std::ceil(e.natural_width * scale)));
-            h = static_cast<int>(std::min<double>(kMaxSide, std::ceil(e.natural_height * scale)));
-        }
-        SDL_Texture* texture = make(e, w, h, look);
+        SDL_Texture* texture = make(e, want_w, want_h, look);
         if (!texture) {
-            m_log.once("raster " + picture, "picture " + (m_folder / picture).string() +
-                                                " cannot be drawn at " + std::to_string(w) + "x" +
-                                                std::to_string(h) + " (" + SDL_GetError() + ")");
+            if (e.vector && e.aspect == 0) {
+                // It never rasterised: the file is not an SVG that can be drawn.
+                fail(e, picture, std::string("cannot be drawn (") + IMG_GetError() + ")");
+            } else {
+                m_log.once("raster " + picture, "picture " + (m_folder / picture).string() +
+                                                    " cannot be drawn at " +
+                                                    std::to_string(static_cast<int>(want_w)) + "x" +
+                                                    std::to_string(static_cast<int>(want_h)) +
+                                                    " (" + SDL_GetError() + ")");
+            }
             return nullptr;
         }
         int tw = 0, th = 0;

@@ -68,12 +68,14 @@ class PictureCache {
         bool vector = false;  // an SVG, rasterised at each size; else a bitmap of one size
         std::string bytes;    // the SVG text
         SDL_Surface* bitmap = nullptr;
-        int natural_width = 0, natural_height = 0;
+        double aspect = 0;  // an SVG's width over its height, once it has been rasterised
         std::vector<Raster> rasters;
     };
 
     Entry& entry(const std::string& picture);
-    SDL_Texture* make(Entry& e, int width, int height, Look look);
+    void fail(Entry& e, const std::string& picture, const std::string& why);
+    SDL_Surface* rasterise(Entry& e, double want_w, double want_h);
+    SDL_Texture* make(Entry& e, double want_w, double want_h, Look look);
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_folder;

@@ -877,15 +877,26 @@ TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
         EXPECT_GE(size(big).first, 400);
         EXPECT_NE(cache.get("halves.svg", 200, 200, Look::Silhouette, 2), a);
         EXPECT_EQ(cache.rasterisations(), 3u);
-        // Stretched wider than its own shape, it still covers the width asked for.
+        // Stretched wider than its own shape, it still covers the width asked for, in one go
+        // now that its shape is known.
         SDL_Texture* wide = cache.get("halves.svg", 300, 150, Look::Picture, 2);
         EXPECT_GE(size(wide).first, 300);
         EXPECT_GE(size(wide).second, 150);
         EXPECT_EQ(cache.rasterisations(), 4u);
+        // A fresh picture stretched at its first drawing takes a second try.
+        folder.write("copy.svg", kHalves);
+        SDL_Texture* first = cache.get("copy.svg", 150, 300, Look::Picture, 2);
+        EXPECT_GE(size(first).first, 150);
+        EXPECT_GE(size(first).second, 300);
+        EXPECT_EQ(cache.rasterisations(), 6u);
         // A picture not drawn for a while is let go; the one in use stays.
         cache.get("halves.svg", 400, 400, Look::Picture, PictureCache::kKeepMs);
         cache.trim(PictureCache::kKeepMs + 5);
         EXPECT_EQ(cache.texture_count(), 1u);
+        // One let go is made again when it is drawn again.
+        EXPECT_NE(cache.get("copy.svg", 150, 300, Look::Picture, PictureCache::kKeepMs + 6),
+                  nullptr);
+        EXPECT_EQ(cache.rasterisations(), 7u);
         EXPECT_TRUE(said.str().empty()) << said.str();
     }
     SDL_DestroyRenderer(renderer);
