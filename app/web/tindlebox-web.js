@@ -363,7 +363,23 @@
             this.holdSince = 0;
             this.holding = null;  // the pointer holding the button
 
-            this.root.querySelector(".close").addEventListener("click", () => this.close());
+            // A button counts when the finger goes down and up on it after it showed: the finger
+            // that held the button is still down when the sum comes up over the same place.
+            this.pressed = null;
+            const press = (button, act) => {
+                button.addEventListener("pointerdown", () => (this.pressed = button));
+                button.addEventListener("pointerup", () => {
+                    const pressed = this.pressed === button;
+                    this.pressed = null;
+                    if (pressed) act();
+                });
+                button.addEventListener("pointercancel", () => (this.pressed = null));
+                // Keyboards and screen readers.
+                button.addEventListener("click", (e) => {
+                    if (e.detail === 0) act();
+                });
+            };
+            press(this.root.querySelector(".close"), () => this.close());
             this.root.addEventListener("contextmenu", (e) => e.preventDefault());
             this.holdButton.addEventListener("pointerdown", (e) => {
                 if (this.stage !== "hold" || this.holding !== null) return;
@@ -386,7 +402,7 @@
                 if (e.clientX < b.left || e.clientX > b.right || e.clientY < b.top || e.clientY > b.bottom)
                     letGo(e);
             });
-            this.answers.forEach((button, i) => button.addEventListener("click", () => this.answer(i)));
+            this.answers.forEach((button, i) => press(button, () => this.answer(i)));
             document.addEventListener("keydown", (e) => {
                 if (e.key === "Escape" && this.stage !== "closed") this.close();
             });
@@ -427,6 +443,7 @@
             this.question.textContent = `What is ${a} + ${b}?`;
             this.choices.forEach((n, i) => (this.answers[i].textContent = String(n)));
             this.stage = "sum";
+            this.pressed = null;
             this.holdStage.hidden = true;
             this.sumStage.hidden = false;
         }
@@ -585,8 +602,10 @@
         };
         canvas.addEventListener("pointerup", up);
         canvas.addEventListener("pointercancel", up);
-        // No scrolling, zooming, text selection or long-press menus while playing.
-        for (const type of ["touchstart", "touchmove", "gesturestart", "dblclick", "contextmenu", "selectstart"])
+        // No scrolling, zooming, text selection or long-press menus while playing. A touch that
+        // starts on the game gives no mouse events or clicks; one on the gate's buttons must.
+        canvas.addEventListener("touchstart", (e) => e.preventDefault(), {passive: false});
+        for (const type of ["touchmove", "gesturestart", "dblclick", "contextmenu", "selectstart"])
             document.addEventListener(type, (e) => e.preventDefault(), {passive: false});
     }
 

@@ -59,9 +59,15 @@ export async function open(context, url) {
     return page;
 }
 
-// Every outside address is refused: the tests never reach beyond this machine.
+// Every outside address is refused: the tests never reach beyond this machine. Returns the
+// list of the addresses refused.
 export async function stayHome(context, base) {
-    await context.route((url) => !url.href.startsWith(base), (route) => route.abort());
+    const refused = [];
+    await context.route((url) => !url.href.startsWith(base), (route) => {
+        refused.push(route.request().url());
+        return route.abort();
+    });
+    return refused;
 }
 
 export const describe = (page) => page.evaluate(() => window.tindlebox.describe());
@@ -137,6 +143,9 @@ export async function screenshot(page, name) {
 }
 
 export const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+
+// How long the parental gate's button must be held.
+export const HOLD_MS = 3000;
 
 // A finger held down at one place for a while, then lifted.
 export async function touchHold(page, at, ms) {

@@ -1,0 +1,176 @@
+// The web game's dealings with the browser: the parental gate before the store page and the
+// share link, the frame rate whatever the display does, rotation and resizing, and sound while
+// the page is hidden.
+import assert from "node:assert/strict";
+import {after, before, test} from "node:test";
+
+import * as s from "./support.mjs";
+
+let browser, server;
+
+before(async () => {
+    server = await s.serve(s.site);
+    browser = await s.launch();
+});
+
+after(async () => {
+    await browser?.close();
+    await server?.close();
+});
+
+async function phone(t, options = {}) {
+    const context = await browser.newContext({...s.PHONE, ...options});
+    const refused = await s.stayHome(context, server.url);
+    const page = await s.open(context, server.url);
+    t.after(() => context.close());
+    return {context, page, refused};
+}
+
+const gate = (page) => page.evaluate(() => window.tindlebox.gate());
+
+async function toMainMenu(page) {
+    await s.tapObject(page, "obj_play_btn");
+    await s.waitForRoom(page, "rm_menu_01");
+    await s.tapObject(page, "obj_menu_close");
+    await s.waitForRoom(page, "rm_main_menu");
+}
+
+async function askGate(page, button) {
+    await s.tapObject(page, button);
+    await page.waitForFunction(() => window.tindlebox.gate().up, null, {timeout: 5000});
+    assert.equal(await page.locator("#gate").isVisible(), true);
+}
+
+// Holds the gate's button long enough and returns the sum's right and wrong answer buttons.
+async function passHold(page) {
+    await s.touchHold(page, await s.centreOf(page, "#gate .hold"), s.HOLD_MS + 300);
+    assert.equal((await gate(page)).stage, "sum");
+    const question = await page.locator("#gate .question").textContent();
+    const [, a, b] = question.match(/(\d+) \+ (\d+)/).map(Number);
+    const answers = await page.locator("#gate .answers button").allTextContents();
+    assert.equal(new Set(answers).size, 3, `three different answers: ${answers}`);
+    const right = answers.indexOf(String(a + b));
+    assert.ok(right >= 0, `the answer ${a + b} is among ${answers}`);
+    const wrong = right === 0 ? 1 : 0;
+    return {right: `#gate .answers button >> nth=${right}`, wrong: `#gate .answers button >> nth=${wrong}`};
+}
+
+test("the rate button opens the store page only past the parental gate, and the game runs on",
+     async (t) => {
+    const {context, page, refused} = await phone(t);
+    const popups = [];
+    context.on("page", (p) => popups.push(p));
+    await toMainMenu(page);
+
+    await askGate(page, "obj_rating_btn");
+    assert.equal((await gate(page)).stage, "hold");
+    await s.screenshot(page, "gate-hold");
+    const frame = await page.evaluate(() => window.tindlebox.frame());
+    // A hold that is too short does not open the sum.
+    await s.touchHold(page, await s.centreOf(page, "#gate .hold"), 1000);
+    assert.equal((await gate(page)).stage, "hold", "one second is not enough");
+    assert.ok(await page.evaluate(() => window.tindlebox.frame()) > frame + 30,
+              "the game keeps running under the gate");
+    // A child's taps on the game underneath do not reach it.
+    await page.touchscreen.tap(20, 20);
+    assert.equal(await page.evaluate(() => window.tindlebox.room()), "rm_main_menu");
+    // The close control lets the request go.
+    await page.locator("#gate .close").tap();
+    assert.equal((await gate(page)).up, false);
+
+    // A wrong answer lets it go too.
+    await askGate(page, "obj_rating_btn");
+    let answers = await passHold(page);
+    await s.screenshot(page, "gate-sum");
+    await page.locator(answers.wrong).tap();
+    assert.equal((await gate(page)).up, false);
+    await page.waitForTimeout(300);
+    assert.equal(popups.length, 0, "nothing opened");
+
+    // The right answer opens the store page.
+    await askGate(page, "obj_rating_btn");
+    answers = await passHold(page);
+    await page.locator(answers.right).tap();
+    await context.waitForEvent("page", {timeout: 5000}).catch(() => {});
+    await page.waitForTimeout(300);
+    assert.equal(popups.length, 1, "one window opened");
+    assert.ok(refused.some((u) => u === "https://play.google.com/store/apps/details?id=com.velmora.tindlebox&hl=en"),
+              `the store page was asked for: ${refused}`);
+    assert.deepEqual(page.problems, []);
+});
+
+test("the share button hands the link on past the gate: to the clipboard where there is no share sheet",
+     async (t) => {
+    const {context, page} = await phone(t);
+    await context.grantPermissions(["clipboard-read", "clipboard-write"], {origin: server.url});
+    assert.equal(await page.evaluate(() => "share" in navigator), false, "this browser has no share sheet");
+    await toMainMenu(page);
+    await askGate(page, "obj_share_btn");
+    const answers = await passHold(page);
+    await page.locator(answers.right).tap();
+    await page.waitForFunction(() => !document.getElementById("note").hidden);
+    assert.equal(await page.locator("#note").textContent(), "Link copied");
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+                 "https://play.google.com/store/apps/details?id=com.velmora.tindlebox");
+    assert.deepEqual(page.problems, []);
+});
+
+test("the game runs at the room speed, and after a stall goes on instead of racing", async (t) => {
+    const {page} = await phone(t);
+    await s.waitFrames(page, 30);
+    const timed = await page.evaluate(() => new Promise((done) => {
+        const f0 = window.tindlebox.frame(), t0 = performance.now();
+        setTimeout(() => done({frames: window.tindlebox.frame() - f0, ms: performance.now() - t0}), 2000);
+    }));
+    const rate = (timed.frames * 1000) / timed.ms;
+    assert.ok(rate > 55 && rate < 65, `${rate.toFixed(1)} frames a second`);
+    // The page is stuck for a second: at most five frames are caught up, not sixty.
+    const caught = await page.evaluate(() => new Promise((done) => {
+        const f0 = window.tindlebox.frame();
+        const until = performance.now() + 1000;
+        while (performance.now() < until) {
+            // Busy.
+        }
+        requestAnimationFrame(() => requestAnimationFrame(() => done(window.tindlebox.frame() - f0)));
+    }));
+    assert.ok(caught >= 5 && caught <= 8, `${caught} frames after a one-second stall`);
+    assert.deepEqual(page.problems, []);
+});
+
+test("the room follows the page through rotations, and taps still land", async (t) => {
+    const {page} = await phone(t);
+    await page.setViewportSize({width: 450, height: 800});
+    await page.waitForFunction(() => window.tindlebox.describe().orientation === 1);
+    const d = await s.describe(page);
+    assert.deepEqual(d.canvas, [900, 1600]);
+    // The room fits the width: 450 x 281.25 CSS pixels, bars above and below.
+    assert.ok(d.letterbox.x === 0 && Math.abs(d.letterbox.scale - 450 / 1280) < 1e-9 && d.letterbox.y > 250,
+              JSON.stringify(d.letterbox));
+    const shot = await s.screenshot(page, "title-portrait");
+    assert.deepEqual(shot.at(450, 100), [0, 0, 0], "a bar above");
+    assert.deepEqual(shot.at(450, 1500), [0, 0, 0], "a bar below");
+    await s.tapObject(page, "obj_play_btn");
+    await s.waitForRoom(page, "rm_menu_01");
+    await page.setViewportSize({width: 800, height: 450});
+    await page.waitForFunction(() => window.tindlebox.describe().orientation === 0);
+    assert.deepEqual((await s.describe(page)).canvas, [1600, 900]);
+    await s.tapObject(page, "obj_numbers");
+    await s.waitForRoom(page, "rm_find_room_01");
+    assert.deepEqual(page.problems, []);
+});
+
+test("sound pauses while the page is hidden and goes on when it returns", async (t) => {
+    const {page} = await phone(t);
+    await s.tapObject(page, "obj_play_btn");
+    await page.waitForFunction(() => window.tindlebox.audio() === "running");
+    const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, "hidden", {configurable: true, get: () => h});
+        Object.defineProperty(document, "visibilityState", {configurable: true, get: () => (h ? "hidden" : "visible")});
+        document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForFunction(() => window.tindlebox.audio() === "suspended");
+    await setHidden(false);
+    await page.waitForFunction(() => window.tindlebox.audio() === "running");
+    assert.deepEqual(page.problems, []);
+});
