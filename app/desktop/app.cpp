@@ -373,6 +373,14 @@ int Desktop::run() {
             (SDL_GetWindowFlags(m_window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
         if (!hidden) {
             render();
+            if (m_options.pace == Pace::Unpaced) {
+                // Nothing waits on a display here: reading a pixel back waits until the frame
+                // is drawn, so that a driver that draws behind the program (Mesa's llvmpipe)
+                // does not pile up frames, and their memory, faster than it draws them.
+                const SDL_Rect one{0, 0, 1, 1};
+                std::uint32_t pixel = 0;
+                SDL_RenderReadPixels(m_renderer.get(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+            }
             SDL_RenderPresent(m_renderer.get());
             if (!presented) {
                 presented = true;
