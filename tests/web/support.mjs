@@ -31,7 +31,8 @@ function chromiumPath() {
 
 export async function launch() {
     const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                  "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                  HOME_ONLY];
     if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
     return chromium.launch({executablePath: chromiumPath(), args});
 }
@@ -59,15 +60,18 @@ export async function open(context, url) {
     return page;
 }
 
-// Every outside address is refused: the tests never reach beyond this machine. Returns the
-// list of the addresses refused.
+// Every outside address is refused by the browser itself (name lookups fail), so that the tests
+// never reach beyond this machine while the page's own requests go untouched (routing them in
+// Playwright would turn the browser's HTTP cache off). Returns the list of outside addresses the
+// pages asked for.
+const HOME_ONLY = "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1";
+
 export async function stayHome(context, base) {
-    const refused = [];
-    await context.route((url) => !url.href.startsWith(base), (route) => {
-        refused.push(route.request().url());
-        return route.abort();
+    const asked = [];
+    context.on("request", (r) => {
+        if (!r.url().startsWith(base)) asked.push(r.url());
     });
-    return refused;
+    return asked;
 }
 
 export const describe = (page) => page.evaluate(() => window.tindlebox.describe());

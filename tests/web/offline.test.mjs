@@ -1,0 +1,119 @@
+// After one visit the game plays with no network at all: the server is taken away and the
+// browser put offline, and the page is loaded again. Also measures what the game downloads
+// before its title screen shows and in all, raw and gzip-compressed, into
+// build/web-test-artifacts/download-sizes.json.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import {after, before, test} from "node:test";
+import zlib from "node:zlib";
+
+import * as s from "./support.mjs";
+
+let browser;
+
+before(async () => {
+    browser = await s.launch();
+});
+
+after(async () => {
+    await browser?.close();
+});
+
+function sizes(files) {
+    let raw = 0, gzip = 0;
+    for (const rel of files) {
+        const bytes = fs.readFileSync(path.join(s.site, rel));
+        raw += bytes.length;
+        gzip += zlib.gzipSync(bytes, {level: 9}).length;
+    }
+    return {files: files.length, raw, gzip};
+}
+
+function siteFiles(dir = s.site) {
+    const out = [];
+    for (const e of fs.readdirSync(dir, {withFileTypes: true})) {
+        const full = path.join(dir, e.name);
+        if (e.isDirectory()) out.push(...siteFiles(full));
+        else if (!e.name.startsWith(".")) out.push(path.relative(s.site, full));
+    }
+    return out;
+}
+
+test("after one visit the game reloads and plays offline, from its own cache", async (t) => {
+    const server = await s.serve(s.site);
+    let serving = true;
+    t.after(async () => {
+        if (serving) await server.close();
+    });
+    const context = await browser.newContext(s.PHONE);
+    t.after(() => context.close());
+    await s.stayHome(context, server.url);
+    const page = await s.open(context, server.url);
+
+    // What the title screen waited for.
+    const first = (await page.evaluate(() => window.tindlebox.firstFiles()))
+        .map((u) => decodeURIComponent(new URL(u).pathname.slice(1)));
+    first.unshift("index.html");
+    const unique = [...new Set(first)];
+
+    // The service worker keeps every file of the game.
+    const cached = await page.waitForFunction(async () => {
+        const c = await window.tindlebox.cached();
+        return c && c.held === c.files && c;
+    }, null, {timeout: 60000, polling: 500}).then((h) => h.jsonValue());
+    const files = siteFiles();
+    // Every file but the worker itself, and the page's own address.
+    assert.equal(cached.files, files.filter((f) => f !== "sw.js").length + 1);
+    const firstVisit = server.requests.reduce((n, r) => n + r.bytes, 0);
+
+    const report = {
+        beforeTitle: sizes(unique),
+        whole: sizes(files),
+        firstVisitTransferred: {requests: server.requests.length, bytes: firstVisit,
+                                notModified: server.requests.filter((r) => r.status === 304).length},
+        beforeTitleFiles: unique,
+    };
+    fs.writeFileSync(path.join(s.artifacts, "download-sizes.json"), JSON.stringify(report, null, 2));
+    const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
+    t.diagnostic(`before the title: ${report.beforeTitle.files} files, ${kb(report.beforeTitle.raw)} ` +
+                 `raw, ${kb(report.beforeTitle.gzip)} gzip`);
+    t.diagnostic(`the whole game: ${report.whole.files} files, ${kb(report.whole.raw)} raw, ` +
+                 `${kb(report.whole.gzip)} gzip`);
+    t.diagnostic(`first visit: ${report.firstVisitTransferred.requests} requests, ${kb(firstVisit)} sent`);
+    assert.ok(report.beforeTitle.files < 40, "the title waits for a few files only");
+
+    // No server, no network.
+    await server.close();
+    serving = false;
+    await context.setOffline(true);
+    const fromWorker = [];
+    page.on("response", (r) => fromWorker.push(r.fromServiceWorker()));
+    page.problems.length = 0;
+    await page.reload();
+    await page.waitForFunction(() => window.tindlebox && window.tindlebox.ready(), null, {timeout: 30000});
+    assert.ok(fromWorker.length > 5 && fromWorker.every(Boolean), "everything came from the cache");
+    await s.waitFrames(page, 20);
+    const shot = await s.screenshot(page, "offline-title");
+    const [button] = await s.instancesOf(page, "obj_play_btn");
+    const green = shot.at((button.page.x - 50) * 2, button.page.y * 2);
+    assert.ok(green[1] > green[0] + 50 && green[1] > green[2] + 50, `the play button is drawn: ${green}`);
+
+    // And it plays: the menu, a question, its pictures and its voices.
+    await s.tapObject(page, "obj_play_btn");
+    await s.waitForRoom(page, "rm_menu_01");
+    await s.tapObject(page, "obj_animals");
+    await s.waitForRoom(page, "rm_animals_01");
+    await page.waitForFunction(() => {
+        const l = window.tindlebox.loaded();
+        return l.sounds[0] === l.sounds[1];
+    }, null, {timeout: 20000});
+    await s.waitFrames(page, 60);
+    const played = await page.evaluate(() => window.tindlebox.played());
+    assert.ok(played.length >= 2, `the voices play offline: ${played}`);
+    const animals = await s.screenshot(page, "offline-animals");
+    const [bee] = await s.instancesOf(page, "obj_apple_main");
+    const [[l, tp], [r, b]] = bee.pageBox.map((p) => [p.x * 2, p.y * 2]);
+    assert.ok(animals.colours(l, tp, r, b) > 20, "the animal pictures are drawn");
+    assert.deepEqual(page.problems, []);
+});
