@@ -5,9 +5,12 @@
 //
 // The rules (InvariantChecker):
 //   - one room change at most per frame (a go-to, restart or end);
-//   - a piece that is not held stands on its start position once the Steps of a frame are done;
-//   - a wiggle that has ended (`wiggle` false, `wiggles` 0) leaves both drawing scales at exactly
-//   1;
+//   - a piece that is not held stands on its start position once the Steps of a frame are done.
+//     This and the wiggle rule are checked when the Steps are done (Observer::steps_done), before
+//     the frame's room change: after the frame, a room change would have put fresh pieces at
+//     their starts and hidden what the old room's pieces did in it;
+//   - a wiggle that has ended (`wiggle` false, `wiggles` 0) leaves both scales at exactly 1, also
+//     in the instance that removed itself in that Step;
 //   - no timer fires for an instance that has been removed, or that went with its room;
 //   - a room holds no more instances than its content can lead to: each placement, plus one more
 //     for each placement whose Destroy handler leaves something in its place (a shadow its dummy,
