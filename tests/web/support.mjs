@@ -50,7 +50,15 @@ export async function open(context, url) {
         if (m.type() === "error") problems.push(`console: ${m.text()}`);
     });
     page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
-    page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+    // A reload cuts off what the page before it was still fetching: that is no failure.
+    let navigated = 0;
+    page.on("framenavigated", (f) => {
+        if (f === page.mainFrame()) navigated = Date.now();
+    });
+    page.on("requestfailed", (r) => {
+        if (r.failure()?.errorText === "net::ERR_ABORTED" && r.timing().startTime < navigated) return;
+        problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`);
+    });
     page.on("response", (r) => {
         if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
     });
