@@ -230,6 +230,7 @@
             this.bytes = new Array(list.length).fill(null);
             this.decoded = new Map();   // sound -> AudioBuffer, oldest first
             this.decoding = new Map();  // sound -> promise of its AudioBuffer
+            this.fetching = new Map();  // sound -> promise of its bytes
             // Per channel: null, or {sound, source} (source null while the sound is decoded).
             this.channels = new Array(CHANNELS).fill(null);
             this.unlocked = false;
@@ -239,14 +240,22 @@
             this.total = list.filter((s) => s.file).length;
             this.queue = new Queue((i) => this.fetch(i));
         }
+        // The click and the "no", fetched and decoded before the title shows: the first tap
+        // is heard.
+        loadFirst() {
+            return Promise.all(this.list.map((s, i) => (EARLY.includes(s.name) && s.file
+                ? this.fetch(i).then(() => this.bytes[i] && this.decode(i)).catch(() => {})
+                : null)));
+        }
         loadAll() {
             this.list.forEach((s, i) => {
-                if (s.file) this.queue.add(i, EARLY.includes(s.name));
+                if (s.file && !this.fetching.has(i)) this.queue.add(i, false);
             });
         }
         fetch(i) {
+            if (this.fetching.has(i)) return this.fetching.get(i);
             const url = "sounds/" + this.list[i].file;
-            return fetch(url)
+            const p = fetch(url)
                 .then((r) => {
                     if (!r.ok) throw new Error(`${url}: ${r.status}`);
                     return r.arrayBuffer();
@@ -254,8 +263,9 @@
                 .then((bytes) => {
                     this.bytes[i] = bytes;
                     this.done++;
-                    if (EARLY.includes(this.list[i].name)) this.decode(i).catch(() => {});
                 }, (e) => console.warn(`${url}: cannot be had (${e.message})`));
+            this.fetching.set(i, p);
+            return p;
         }
         decode(i) {
             const ready = this.decoded.get(i);
@@ -676,11 +686,14 @@
         page.pictures = new Pictures(assets.pictures);
         page.sounds = new Sounds(assets.sounds);
 
-        // The title room's pictures first, behind the loading bar.
+        // The title room's pictures and the click first, behind the loading bar.
         const picturesDone = progress.part(Math.max(1, assets.first));
         let first = 0;
-        await Promise.all(assets.pictures.slice(0, assets.first).map((_, i) =>
-            page.pictures.load(i, false).then(() => picturesDone(++first / assets.first))));
+        await Promise.all([
+            ...assets.pictures.slice(0, assets.first).map((_, i) =>
+                page.pictures.load(i, false).then(() => picturesDone(++first / assets.first))),
+            page.sounds.loadFirst(),
+        ]);
         picturesDone(1);
 
         listen(page);
