@@ -63,6 +63,20 @@ test("after one visit the game reloads and plays offline, from its own cache", a
         return c && c.held === c.files && c;
     }, null, {timeout: 60000, polling: 500}).then((h) => h.jsonValue());
     const files = siteFiles();
+    // With its manifest, icons and worker, the browser finds the game installable as an app.
+    const cdp = await context.newCDPSession(page);
+    const {installabilityErrors} = await cdp.send("Page.getInstallabilityErrors");
+    await cdp.detach();
+    // (The test browser's windows are private ones, which Chrome never installs from.)
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== "in-incognito"), [], "installable");
+    const manifest = await page.evaluate(() => fetch("manifest.webmanifest").then((r) => r.json()));
+    assert.deepEqual(manifest.icons.map((i) => i.sizes), ["192x192", "512x512"]);
+    assert.equal(manifest.orientation, "landscape");
+    for (const icon of manifest.icons) {
+        const png = fs.readFileSync(path.join(s.site, icon.src));
+        const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+        assert.equal(`${w}x${h}`, icon.sizes, icon.src);
+    }
     // Every file but the worker itself, and the page's own address.
     assert.equal(cached.files, files.filter((f) => f !== "sw.js").length + 1);
     const firstVisit = server.requests.reduce((n, r) => n + r.bytes, 0);

@@ -174,3 +174,15 @@ test("sound pauses while the page is hidden and goes on when it returns", async 
     await page.waitForFunction(() => window.tindlebox.audio() === "running");
     assert.deepEqual(page.problems, []);
 });
+
+test("the quit button on the main menu starts the game again at the title", async (t) => {
+    const {page} = await phone(t);
+    await toMainMenu(page);
+    await s.tapObject(page, "obj_main_close_btn");
+    await s.waitForRoom(page, "rm_title");
+    // A new game: its frames count from the start again.
+    assert.ok(await page.evaluate(() => window.tindlebox.frame()) < 100);
+    await s.tapObject(page, "obj_play_btn");
+    await s.waitForRoom(page, "rm_menu_01");
+    assert.deepEqual(page.problems, []);
+});
