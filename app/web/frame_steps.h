@@ -9,7 +9,7 @@
 namespace tb::web {
 
 class FrameSteps {
-public:
+  public:
     static constexpr int kMaxFramesPerDraw = 5;
     // Time within which a frame counts as due, so that a display running at the room speed
     // runs one game frame per refresh despite jitter in its timing.
@@ -20,7 +20,7 @@ public:
     // Forgets the time not yet turned into frames (when the page comes back into view).
     void reset() { m_residual = 0; }
 
-private:
+  private:
     double m_residual = 0;
 };
 

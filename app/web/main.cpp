@@ -40,6 +40,12 @@ EM_JS(void, page_leave, (int action, const char* text), {
 EM_JS(void, page_log, (const char* line), { Module.page.log(UTF8ToString(line)); });
 EM_JS(void, page_visible, (int visible), { Module.page.visible(visible !== 0); });
 EM_JS(void, page_room, (int room), { Module.page.roomEntered(room); });
+EM_JS(void, page_house_ads, (int banner, double bx, double by, double bw, double bh, int card,
+                             double cx, double cy, double cw, double ch, double kx, double ky,
+                             double kw, double kh), {
+    Module.page.houseAds(banner !== 0, Array.of(bx, by, bw, bh), card !== 0,
+                         Array.of(cx, cy, cw, ch), Array.of(kx, ky, kw, kh));
+});
 // clang-format on
 
 namespace tb::web {
@@ -50,7 +56,7 @@ constexpr double kMaxCanvasSide = 4096;  // device pixels: beyond it the page is
 
 // Sounds: the page holds one channel per SoundChannels slot.
 class WebAudio final : public Audio {
-public:
+  public:
     void play(SoundId sound, int priority) override {
         const auto playing = static_cast<std::uint32_t>(page_sounds_playing());
         const int channel = m_channels.choose(priority, playing);
@@ -62,14 +68,14 @@ public:
         for (int channel : m_channels.playing(sound, playing)) page_stop_sound(channel);
     }
 
-private:
+  private:
     SoundChannels m_channels;
 };
 
 // The store page and the share link go to the page's parental gate first; the game does not
 // wait for it and learns nothing of what became of them.
 class WebSystem final : public System {
-public:
+  public:
     enum Leave : int { kOpenUrl = 0, kShare = 1 };
 
     void open_url(std::string_view url) override { page_leave(kOpenUrl, std::string(url).c_str()); }
@@ -80,14 +86,17 @@ public:
     // 0 while the page is at least as wide as it is tall, 1 while it is taller.
     void set_orientation(double orientation) { m_orientation = orientation; }
 
-private:
+  private:
     double m_orientation = 0;
 };
 
 class WebGame {
-public:
-    WebGame(const Registry& registry, Content content)
-        : m_registry(registry), m_content(std::move(content)), m_scene(m_content) {}
+  public:
+    WebGame(const Registry& registry, Content content, ads::LocalFill fill)
+        : m_registry(registry),
+          m_content(std::move(content)),
+          m_scene(m_content),
+          m_ads(ads::LocalSdkOptions{.fill = fill}) {}
 
     const Scene& scene() const { return m_scene; }
     const Content& content() const { return m_content; }
@@ -111,6 +120,9 @@ public:
         m_pending.push_back({action, rx, ry});
     }
 
+    // The close control of the house ads' interstitial card.
+    void close_interstitial() { m_ads.close_interstitial(); }
+
     std::string describe() const {
         if (!m_game) return "{}";
         auto d = nlohmann::json::parse(web::describe(*m_game));
@@ -122,7 +134,7 @@ public:
         return d.dump();
     }
 
-private:
+  private:
     static EM_BOOL on_animation_frame(double now_ms, void* self) {
         static_cast<WebGame*>(self)->animation_frame(now_ms);
         return EM_TRUE;
@@ -159,6 +171,20 @@ private:
         const int due = m_steps.due(elapsed, m_game->room_speed());
         for (int i = 0; i < due; ++i) run_game_frame();
         draw();
+        show_house_ads();
+    }
+
+    // The placeholders of the local ad SDK, when it fills: the page shows them over the game
+    // where house_ad_layout puts them in its CSS pixels.
+    void show_house_ads() {
+        const AdsShown now{m_ads.banner_showing(), m_ads.banner_edge(),
+                           m_ads.interstitial_showing(), m_css_width, m_css_height};
+        if (now == m_ads_shown) return;
+        m_ads_shown = now;
+        const auto l = ads::house_ad_layout(m_css_width, m_css_height, now.edge);
+        page_house_ads(now.banner, l.banner.x, l.banner.y, l.banner.width, l.banner.height,
+                       now.card, l.card.x, l.card.y, l.card.width, l.card.height, l.close.x,
+                       l.close.y, l.close.width, l.close.height);
     }
 
     void run_game_frame() {
@@ -178,6 +204,8 @@ private:
         emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
         css_w = std::max(1.0, css_w);
         css_h = std::max(1.0, css_h);
+        m_css_width = css_w;
+        m_css_height = css_h;
         double ratio = std::max(0.25, emscripten_get_device_pixel_ratio());
         ratio = std::min(ratio, kMaxCanvasSide / std::max(css_w, css_h));
         const int w = std::max(1, static_cast<int>(std::lround(css_w * ratio)));
@@ -218,7 +246,16 @@ private:
     int m_canvas_width = 0, m_canvas_height = 0;
     double m_pixel_ratio = 1;
     double m_orientation = 0;
+    double m_css_width = 1, m_css_height = 1;
     Letterbox m_box;
+    struct AdsShown {
+        bool banner = false;
+        ads::BannerEdge edge = ads::BannerEdge::Bottom;
+        bool card = false;
+        double width = 0, height = 0;
+        bool operator==(const AdsShown&) const = default;
+    };
+    AdsShown m_ads_shown;
     int m_room = -1;
 };
 
@@ -233,13 +270,15 @@ using tb::web::g_text;
 
 extern "C" {
 
-// Parses the content text. Returns 1, or 0 with the reason in tb_text().
-EMSCRIPTEN_KEEPALIVE int tb_load(const char* text) {
+// Parses the content text. With house_ads 1 the local ad SDK fills every request with a
+// placeholder, else every load fails. Returns 1, or 0 with the reason in tb_text().
+EMSCRIPTEN_KEEPALIVE int tb_load(const char* text, int house_ads) {
     try {
         const tb::Registry& registry = tb::game_registry();
         g_game = std::make_unique<tb::web::WebGame>(
-            registry, tb::parse_content(text, "content/game.json", registry,
-                                        tb::game_room_checks()));
+            registry,
+            tb::parse_content(text, "content/game.json", registry, tb::game_room_checks()),
+            house_ads ? tb::ads::LocalFill::HouseAds : tb::ads::LocalFill::Nothing);
         g_text.clear();
         return 1;
     } catch (const std::exception& e) {
@@ -249,7 +288,9 @@ EMSCRIPTEN_KEEPALIVE int tb_load(const char* text) {
 }
 
 // The text the last tb_load, tb_assets or tb_describe handed back.
-EMSCRIPTEN_KEEPALIVE const char* tb_text() { return g_text.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* tb_text() {
+    return g_text.c_str();
+}
 
 // What the page loads, as JSON: the picture files with how many of them the start room needs
 // (they come first), the pictures of each room and of the things the game creates, and the
@@ -263,7 +304,8 @@ EMSCRIPTEN_KEEPALIVE const char* tb_assets() {
     for (std::size_t id = 0; id < registry.sounds().size(); ++id) {
         const std::string name(registry.sounds().name(static_cast<tb::SoundId>(id)));
         auto it = content.sound_files.find(name);
-        sounds.push_back({{"name", name}, {"file", it == content.sound_files.end() ? "" : it->second}});
+        sounds.push_back(
+            {{"name", name}, {"file", it == content.sound_files.end() ? "" : it->second}});
     }
     nlohmann::json rooms = nlohmann::json::array();
     for (std::size_t r = 0; r < content.rooms.size(); ++r)
@@ -289,6 +331,11 @@ EMSCRIPTEN_KEEPALIVE void tb_pointer(int action, double x, double y) {
                    : action == 2 ? tb::PointerAction::Release
                                  : tb::PointerAction::Move;
     g_game->pointer(a, x, y);
+}
+
+// The close control of the house ads' interstitial card was tapped.
+EMSCRIPTEN_KEEPALIVE void tb_close_interstitial() {
+    if (g_game) g_game->close_interstitial();
 }
 
 // The running room, for the page's read-only debug hook.

@@ -22,9 +22,12 @@ std::optional<std::uint32_t> parse_colour(const std::string& text) {
     for (std::size_t i = 1; i < 7; ++i) {
         const char c = text[i];
         int d = -1;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
         if (d < 0) return std::nullopt;
         v = v * 16 + static_cast<std::uint32_t>(d);
     }
@@ -45,8 +48,10 @@ Scene::Scene(const Content& content)
     m_backgrounds.reserve(content.rooms.size());
     for (const Room& room : content.rooms) {
         Background b;
-        if (auto colour = parse_colour(room.background)) b.colour = *colour;
-        else if (!room.background.empty()) b.picture = add(room.background);
+        if (auto colour = parse_colour(room.background))
+            b.colour = *colour;
+        else if (!room.background.empty())
+            b.picture = add(room.background);
         m_backgrounds.push_back(b);
     }
 }
@@ -147,12 +152,9 @@ std::string describe(const Game& game) {
         instances.push_back(std::move(i));
     }
     const Room& room = game.room();
-    return nlohmann::json{{"room", room.name},
-                          {"frame", game.frame()},
-                          {"width", room.width},
-                          {"height", room.height},
-                          {"ended", game.ended()},
-                          {"instances", std::move(instances)}}
+    return nlohmann::json{{"room", room.name},     {"frame", game.frame()},
+                          {"width", room.width},   {"height", room.height},
+                          {"ended", game.ended()}, {"instances", std::move(instances)}}
         .dump();
 }
 

@@ -45,7 +45,7 @@ struct Background {
 };
 
 class Scene {
-public:
+  public:
     explicit Scene(const Content& content);
 
     // Every picture file named by the content (paths relative to the content folder), each
@@ -63,7 +63,7 @@ public:
     // Fills `out` with the game's draw list, back to front, kItemNumbers numbers per item.
     void pack(const Game& game, std::vector<double>& out);
 
-private:
+  private:
     int add(const std::string& picture);
     void add_sprite(SpriteId sprite);
     void add_room(const Room& room);

@@ -3,7 +3,9 @@
 namespace tb::web {
 
 namespace {
-bool busy(std::uint32_t playing, int channel) { return (playing >> channel) & 1u; }
+bool busy(std::uint32_t playing, int channel) {
+    return (playing >> channel) & 1u;
+}
 }  // namespace
 
 int SoundChannels::choose(int priority, std::uint32_t playing) const {

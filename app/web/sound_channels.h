@@ -12,7 +12,7 @@
 namespace tb::web {
 
 class SoundChannels {
-public:
+  public:
     static constexpr int kChannels = 16;
     static constexpr int kNone = -1;
 
@@ -22,7 +22,7 @@ public:
     // The channels that still play the sound.
     std::vector<int> playing(SoundId sound, std::uint32_t playing) const;
 
-private:
+  private:
     struct Slot {
         SoundId sound = 0;
         int priority = 0;

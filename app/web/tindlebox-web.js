@@ -515,6 +515,35 @@
         });
     }
 
+    // ----- House ads
+
+    // The placeholders the local ad SDK shows when it fills (?ads=house), where the game puts
+    // them. The card covers the game until its close control is tapped (down and up on it).
+    function houseAds(page) {
+        const banner = document.getElementById("banner");
+        const cover = document.getElementById("interstitial");
+        const card = cover.querySelector(".card");
+        const close = cover.querySelector(".close");
+        let pressed = false;
+        cover.addEventListener("pointerdown", (e) => (pressed = e.target === close));
+        close.addEventListener("pointerup", () => {
+            if (pressed) page.module._tb_close_interstitial();
+            pressed = false;
+        });
+        const place = (el, [x, y, w, h]) => {
+            Object.assign(el.style, {left: `${x}px`, top: `${y}px`, width: `${w}px`, height: `${h}px`});
+        };
+        return (showBanner, bannerBox, showCard, cardBox, closeBox) => {
+            banner.hidden = !showBanner;
+            place(banner, bannerBox);
+            banner.style.fontSize = `${bannerBox[3] * 0.4}px`;
+            cover.hidden = !showCard;
+            place(card, cardBox);
+            place(close, closeBox);
+            close.style.fontSize = `${closeBox[3] * 0.5}px`;
+        };
+    }
+
     // ----- Drawing
 
     function drawFrame(page, items, x, y, scale, roomWidth, roomHeight, background, colour) {
@@ -667,6 +696,7 @@
                 leave: (action, text) => page.gate.ask(action, text),
                 log: (line) => console.debug(line),
                 visible: (shown) => page.sounds.visible(shown),
+                houseAds: (...args) => page.showHouseAds(...args),
                 roomEntered: (room) => {
                     for (const i of page.rooms[room] || []) page.pictures.load(i, true);
                     page.pictures.whenIdle(page.rooms[room + 1] || []);
@@ -674,11 +704,13 @@
             },
         });
         const m = page.module;
+        page.showHouseAds = houseAds(page);
         const text = new TextDecoder().decode(contentBytes);
         const size = m.lengthBytesUTF8(text) + 1;
         const at = m._malloc(size);
         m.stringToUTF8(text, at, size);
-        const loaded = m._tb_load(at);
+        const house = new URLSearchParams(location.search).get("ads") === "house";
+        const loaded = m._tb_load(at, house ? 1 : 0);
         m._free(at);
         if (!loaded) throw new Error(m.UTF8ToString(m._tb_text()));
         const assets = JSON.parse(m.UTF8ToString(m._tb_assets()));

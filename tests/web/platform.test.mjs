@@ -186,3 +186,40 @@ test("the quit button on the main menu starts the game again at the title", asyn
     await s.waitForRoom(page, "rm_menu_01");
     assert.deepEqual(page.problems, []);
 });
+
+test("with house ads on, the banner shows on the menus and the interstitial card closes by its control",
+     async (t) => {
+    const context = await browser.newContext(s.PHONE);
+    t.after(() => context.close());
+    await s.stayHome(context, server.url);
+    const page = await s.open(context, server.url + "?ads=house");
+    const adEvents = [];
+    page.on("console", (m) => {
+        if (m.text().startsWith("AdMob: ")) adEvents.push(JSON.parse(m.text().slice(7)).type);
+    });
+    await s.tapObject(page, "obj_play_btn");
+    await s.waitForRoom(page, "rm_menu_01");
+    await page.waitForFunction(() => !document.getElementById("banner").hidden, null, {timeout: 5000});
+    const banner = await page.locator("#banner").boundingBox();
+    // A 320 x 50 phone banner, scaled to the page's width up to twice that, along the bottom.
+    assert.ok(Math.abs(banner.width - 640) < 1 && Math.abs(banner.y + banner.height - 450) < 1,
+              JSON.stringify(banner));
+    await s.screenshot(page, "house-banner");
+
+    // The SDK has held an interstitial since the title; the first question shows it.
+    await s.tapObject(page, "obj_numbers");
+    await s.waitForRoom(page, "rm_find_room_01");
+    await page.waitForFunction(() => !document.getElementById("interstitial").hidden, null, {timeout: 5000});
+    assert.equal(await page.locator("#banner").isHidden(), true, "the questions hide the banner");
+    await s.screenshot(page, "house-interstitial");
+    // Taps on the card do not reach the game underneath.
+    const [answer] = await s.instancesOf(page, "obj_alphabet_main_a");
+    await page.touchscreen.tap(answer.page.x, answer.page.y);
+    await s.waitFrames(page, 130);
+    assert.equal(await page.evaluate(() => window.tindlebox.room()), "rm_find_room_01");
+    await page.locator("#interstitial .close").tap();
+    await page.waitForFunction(() => document.getElementById("interstitial").hidden);
+    await s.waitFrames(page, 3);
+    assert.ok(adEvents.includes("interstitial_dismissed"), `the game heard of it: ${adEvents}`);
+    assert.deepEqual(page.problems, []);
+});

@@ -25,7 +25,9 @@ void check(bool ok, const std::string& what) {
     }
 }
 
-bool near(double a, double b) { return std::abs(a - b) < 1e-9; }
+bool near(double a, double b) {
+    return std::abs(a - b) < 1e-9;
+}
 
 // Refresh intervals (seconds) and the game frames each should run, at 60 frames a second.
 struct StepCase {
@@ -38,7 +40,8 @@ void frame_steps() {
     const StepCase cases[] = {
         {"60 Hz display: one frame per refresh", {1 / 60.0, 1 / 60.0, 1 / 60.0}, {1, 1, 1}},
         {"60 Hz with jitter", {0.0166, 0.0168, 0.0165, 0.0167}, {1, 1, 1, 1}},
-        {"120 Hz display: every other refresh", {1 / 120.0, 1 / 120.0, 1 / 120.0, 1 / 120.0},
+        {"120 Hz display: every other refresh",
+         {1 / 120.0, 1 / 120.0, 1 / 120.0, 1 / 120.0},
          {0, 1, 0, 1}},
         {"30 Hz display: two frames per refresh", {1 / 30.0, 1 / 30.0}, {2, 2}},
         {"a stall runs at most five frames", {1.0, 1 / 60.0}, {5, 1}},
@@ -55,8 +58,8 @@ void frame_steps() {
     tb::web::FrameSteps steps;
     int total = 0;
     for (int i = 0; i < 1440; ++i) total += steps.due(1 / 144.0, 60);
-    check(total >= 599 && total <= 600, "frame steps: 144 Hz keeps 60 frames a second, got " +
-                                            std::to_string(total));
+    check(total >= 599 && total <= 600,
+          "frame steps: 144 Hz keeps 60 frames a second, got " + std::to_string(total));
     // Coming back after the page was hidden: nothing is caught up.
     steps.reset();
     check(steps.due(0, 60) == 0, "frame steps: reset forgets the time under way");
@@ -141,7 +144,7 @@ constexpr const char* kFixture = R"({
 })";
 
 class Quiet final : public tb::Audio, public tb::System, public tb::AdSdk {
-public:
+  public:
     void play(tb::SoundId, int) override {}
     void stop(tb::SoundId) override {}
     void open_url(std::string_view) override {}
@@ -193,8 +196,8 @@ void scene() {
 
 void game_content() {
     const tb::Registry& registry = tb::game_registry();
-    const tb::Content content = tb::load_content_file(TB_SOURCE_DIR "/content/game.json",
-                                                      registry, tb::game_room_checks());
+    const tb::Content content =
+        tb::load_content_file(TB_SOURCE_DIR "/content/game.json", registry, tb::game_room_checks());
     tb::web::Scene scene(content);
     // Everything the title screen shows is among the first pictures; the rest of the game is
     // loaded after it.
