@@ -65,11 +65,11 @@ Mix_Chunk* MixerAudio::chunk(SoundId sound) {
     if (file.empty()) {
         // Name the file the content asked for, if it asked for one.
         const auto named = m_content.sound_files.find(name);
-        const std::string looked =
-            named == m_content.sound_files.end()
-                ? "looked in " + m_sounds_folder.string()
-                : named->second + " is neither in " + m_content_folder.string() + " nor in " +
-                      m_sounds_folder.string();
+        const std::string looked = named == m_content.sound_files.end()
+                                       ? "looked in " + m_sounds_folder.string()
+                                       : named->second + " is neither in " +
+                                             m_content_folder.string() + " nor in " +
+                                             m_sounds_folder.string();
         m_log.line("no recording of " + name + " (" + looked + "): it stays silent");
         return nullptr;
     }

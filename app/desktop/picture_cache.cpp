@@ -89,9 +89,9 @@ SDL_Surface* PictureCache::rasterise(Entry& e, double want_w, double want_h) {
     };
     // An SVG keeps its own shape: it is rasterised at the scale that covers both sides asked
     // for. Its shape is known from its first raster.
-    double w = want_w * kHeadroom, h = want_h * kHeadroom;
+    double w = want_w, h = want_h;
     if (e.aspect > 0) {
-        const double scale = std::max(want_w / e.aspect, want_h) * kHeadroom;
+        const double scale = std::max(want_w / e.aspect, want_h);
         w = scale * e.aspect;
         h = scale;
     }
@@ -99,7 +99,7 @@ SDL_Surface* PictureCache::rasterise(Entry& e, double want_w, double want_h) {
     if (!s) return nullptr;
     e.aspect = static_cast<double>(s->w) / s->h;
     if ((s->w < want_w - 1 || s->h < want_h - 1) && s->w < kMaxSide && s->h < kMaxSide) {
-        const double f = std::max(want_w / s->w, want_h / s->h) * kHeadroom;
+        const double f = std::max(want_w / s->w, want_h / s->h);
         const double sw = s->w * f, sh = s->h * f;
         SDL_FreeSurface(s);
         s = at(sw, sh);

@@ -1,8 +1,8 @@
 // The pictures of the content as textures, each rasterised at the size it is shown, so that
 // pictures stay crisp at any window size and on high-density displays. An SVG is rasterised
-// anew for a size it has not been drawn at; a texture a little larger than asked for is used
-// for sizes just below it (a wiggling button does not rasterise every frame). Textures not
-// drawn for a while are let go.
+// anew for a size it has not been drawn at; for a size a little below one it has (a wiggling
+// button on its way back) that raster is used, scaled down. At rest a picture is drawn from a
+// raster of its own size. Textures not drawn for a while are let go.
 //
 // A picture that is missing or cannot be read draws nothing and is told once, naming the file.
 #pragma once
@@ -32,11 +32,9 @@ inline constexpr double kShadowStrength = 0.4;
 
 class PictureCache {
   public:
-    // Rasters within this factor above the asked size are used as they are.
+    // A raster up to this factor above the asked size is used, scaled down; the smallest that
+    // serves is chosen.
     static constexpr double kReuse = 1.10;
-    // A new raster is made this much larger than asked, so that a picture that grows a little
-    // (a wiggle) keeps using it.
-    static constexpr double kHeadroom = 1.04;
     static constexpr int kMaxSide = 4096;
     static constexpr std::uint32_t kKeepMs = 10000;
 

@@ -71,8 +71,11 @@ void RoomView::draw_item(const Content& content, const DrawItem& item, const Let
     const Sprite& sprite = content.sprites[item.sprite];
     const Rect room_area = sprite_area(sprite, item.x, item.y, item.xscale, item.yscale);
     const auto [px, py] = box.to_pixels(room_area.x, room_area.y);
-    const Rect area{px, py, room_area.width * box.scale, room_area.height * box.scale};
-    if (area.width < 0.5 || area.height < 0.5) return;
+    // On whole pixels, its size rounded before its place (a square stays square): a picture
+    // rasterised at that size then lands texel on pixel, crisp.
+    const Rect area{std::round(px), std::round(py), std::round(room_area.width * box.scale),
+                    std::round(room_area.height * box.scale)};
+    if (area.width < 1 || area.height < 1) return;
 
     SDL_Texture* texture = nullptr;
     if (!sprite.pictures.empty()) {

@@ -864,31 +864,35 @@ TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
         };
         SDL_Texture* a = cache.get("halves.svg", 200, 200, Look::Picture, 0);
         ASSERT_NE(a, nullptr);
-        // At least the size asked for, never smaller (drawing scales down, not up).
-        EXPECT_GE(size(a).first, 200);
-        EXPECT_LE(size(a).first, 200 * PictureCache::kHeadroom + 1);
-        // A wiggle between 0.96 and 1.04 of the size uses the same raster.
-        for (double s : {0.96, 0.98, 1.0, 1.02, 1.04})
+        // At rest, a raster of exactly the size shown.
+        EXPECT_EQ(size(a), (std::pair{200, 200}));
+        // A wiggle to 1.05 and back rasterises once more, for its largest size; on the way back
+        // that raster serves, and at rest the first one again.
+        SDL_Texture* grown = cache.get("halves.svg", 210, 210, Look::Picture, 1);
+        EXPECT_NE(grown, a);
+        for (double s : {1.04, 1.02, 1.01})
+            EXPECT_EQ(cache.get("halves.svg", 200 * s, 200 * s, Look::Picture, 1), grown) << s;
+        for (double s : {0.96, 0.98, 1.0})
             EXPECT_EQ(cache.get("halves.svg", 200 * s, 200 * s, Look::Picture, 1), a) << s;
-        EXPECT_EQ(cache.rasterisations(), 1u);
+        EXPECT_EQ(cache.rasterisations(), 2u);
         // A window twice as large rasterises anew, crisp at that size; the silhouette too.
         SDL_Texture* big = cache.get("halves.svg", 400, 400, Look::Picture, 2);
         EXPECT_NE(big, a);
         EXPECT_GE(size(big).first, 400);
         EXPECT_NE(cache.get("halves.svg", 200, 200, Look::Silhouette, 2), a);
-        EXPECT_EQ(cache.rasterisations(), 3u);
+        EXPECT_EQ(cache.rasterisations(), 4u);
         // Stretched wider than its own shape, it still covers the width asked for, in one go
         // now that its shape is known.
         SDL_Texture* wide = cache.get("halves.svg", 300, 150, Look::Picture, 2);
         EXPECT_GE(size(wide).first, 300);
         EXPECT_GE(size(wide).second, 150);
-        EXPECT_EQ(cache.rasterisations(), 4u);
+        EXPECT_EQ(cache.rasterisations(), 5u);
         // A fresh picture stretched at its first drawing takes a second try.
         folder.write("copy.svg", kHalves);
         SDL_Texture* first = cache.get("copy.svg", 150, 300, Look::Picture, 2);
         EXPECT_GE(size(first).first, 150);
         EXPECT_GE(size(first).second, 300);
-        EXPECT_EQ(cache.rasterisations(), 6u);
+        EXPECT_EQ(cache.rasterisations(), 7u);
         // A picture not drawn for a while is let go; the one in use stays.
         cache.get("halves.svg", 400, 400, Look::Picture, PictureCache::kKeepMs);
         cache.trim(PictureCache::kKeepMs + 5);
@@ -896,7 +900,7 @@ TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
         // One let go is made again when it is drawn again.
         EXPECT_NE(cache.get("copy.svg", 150, 300, Look::Picture, PictureCache::kKeepMs + 6),
                   nullptr);
-        EXPECT_EQ(cache.rasterisations(), 7u);
+        EXPECT_EQ(cache.rasterisations(), 8u);
         EXPECT_TRUE(said.str().empty()) << said.str();
     }
     SDL_DestroyRenderer(renderer);

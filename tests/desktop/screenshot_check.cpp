@@ -11,7 +11,8 @@
 //   - the room's background shows where no instance is (its colour, or its picture);
 //   - each instance's picture is drawn at its place, at its size, mirrored if its scale is
 //     negative: the screenshot matches the picture rasterised here, pixel by pixel, where the
-//     picture is opaque and nothing is drawn in front of it (a silhouette: its flat shadow).
+//     picture is opaque and nothing is drawn in front of it (a silhouette: its flat shadow);
+//   - and crisp: as sharp as that picture (not rasterised smaller and scaled up).
 // With --gate, the parental gate is up instead: the game is dimmed behind a cream card.
 // Exit status 0 when everything holds, 1 with a line for each check that fails.
 #include <SDL.h>
@@ -346,6 +347,7 @@ int main(int argc, char** argv) {
             continue;
         }
         int tested = 0, matched = 0;
+        double ref_change = 0, shot_change = 0;
         for (int y = static_cast<int>(a.top); y < a.bottom; y += 2) {
             for (int x = static_cast<int>(a.left); x < a.right; x += 2) {
                 if (!room_area.contains(x, y, -1)) continue;
@@ -358,9 +360,26 @@ int main(int argc, char** argv) {
                 double v = (y + 0.5 - a.top) / (a.bottom - a.top);
                 if (it.xscale < 0) u = 1 - u;
                 if (it.yscale < 0) v = 1 - v;
-                const Rgba p =
-                    ref.at(static_cast<int>(u * ref.width()), static_cast<int>(v * ref.height()));
+                const int rx = static_cast<int>(u * ref.width());
+                const int ry = static_cast<int>(v * ref.height());
+                const Rgba p = ref.at(rx, ry);
                 if (p.a < 250) continue;
+                // Sharpness: how much the picture changes from one pixel to the next, here and
+                // in the picture rasterised at the size it is shown. A picture rasterised
+                // smaller and scaled up changes less.
+                const Rgba next_x = ref.at(rx + (it.xscale < 0 ? -1 : 1), ry);
+                const Rgba next_y = ref.at(rx, ry + (it.yscale < 0 ? -1 : 1));
+                if (!s.silhouette && next_x.a >= 250 && next_y.a >= 250 && x + 1 < a.right &&
+                    y + 1 < a.bottom) {
+                    // Squared, so that an edge spread over two pixels counts for less than
+                    // the same edge on one.
+                    auto energy = [](Rgba m, Rgba n1, Rgba n2) {
+                        const double d1 = difference(m, n1), d2 = difference(m, n2);
+                        return d1 * d1 + d2 * d2;
+                    };
+                    ref_change += energy(p, next_x, next_y);
+                    shot_change += energy(shot.at(x, y), shot.at(x + 1, y), shot.at(x, y + 1));
+                }
                 Rgba want = p;
                 if (s.silhouette) {
                     // Over whatever lies behind it, which must then be the background alone.
@@ -383,11 +402,19 @@ int main(int argc, char** argv) {
         }
         ++checked;
         const double share = static_cast<double>(matched) / tested;
+        const double sharp = ref_change > 0 ? shot_change / ref_change : 1;
         check.note(name + (s.silhouette ? " (silhouette)" : "") + ": " + fixed(share * 100) +
-                   "% of " + std::to_string(tested) + " pixels match " + picture);
+                   "% of " + std::to_string(tested) + " pixels match " + picture + ", " +
+                   fixed(sharp * 100) + "% as sharp");
         if (share < 0.9)
             check.fail(name + ": only " + fixed(share * 100) +
                        "% of its picture is where it belongs");
+        // Squashed and stretched (a wiggle), a picture keeps its own shape in its raster and
+        // is drawn scaled along one side: only pictures at one scale on both sides are crisp.
+        else if (tested >= 200 && std::abs(std::abs(it.xscale) - std::abs(it.yscale)) < 1e-9 &&
+                 sharp < 0.8)
+            check.fail(name + ": blurred, only " + fixed(sharp * 100) +
+                       "% as sharp as its picture rasterised at the size it is shown");
     }
     if (checked == 0) check.fail("no instance's picture could be checked");
     return check.failures == 0 ? 0 : 1;
