@@ -22,7 +22,8 @@ const TYPES = {
     ".mp3": "audio/mpeg",
 };
 
-export function serve(root, {host = "127.0.0.1", port = 0} = {}) {
+// `delay(path)` may hold a response back for that many milliseconds (the tests' slow network).
+export function serve(root, {host = "127.0.0.1", port = 0, delay = null} = {}) {
     const requests = [];
     const base = path.resolve(root);
     const server = http.createServer((req, res) => {
@@ -56,10 +57,15 @@ export function serve(root, {host = "127.0.0.1", port = 0} = {}) {
                 res.writeHead(304, headers).end();
                 return;
             }
-            res.writeHead(200, {...headers, "Content-Length": st.size});
-            requests.push({path: rel, status: 200, bytes: req.method === "HEAD" ? 0 : st.size});
-            if (req.method === "HEAD") res.end();
-            else fs.createReadStream(file).pipe(res);
+            const send = () => {
+                res.writeHead(200, {...headers, "Content-Length": st.size});
+                requests.push({path: rel, status: 200, bytes: req.method === "HEAD" ? 0 : st.size});
+                if (req.method === "HEAD") res.end();
+                else fs.createReadStream(file).pipe(res);
+            };
+            const wait = delay ? delay(rel) : 0;
+            if (wait > 0) setTimeout(send, wait);
+            else send();
         });
     });
     return new Promise((resolve, reject) => {

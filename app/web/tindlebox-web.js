@@ -677,7 +677,9 @@
 
     async function boot() {
         const progress = new Progress();
+        // The module, the content and then the title's pictures and first sounds.
         const moduleDone = progress.part(4), contentDone = progress.part(2);
+        const titleDone = progress.part(6);
         const [wasm, contentBytes] = await Promise.all([
             fetchBytes("tindlebox.wasm", moduleDone),
             fetchBytes("content/game.json", contentDone),
@@ -719,14 +721,13 @@
         page.sounds = new Sounds(assets.sounds);
 
         // The title room's pictures and the click first, behind the loading bar.
-        const picturesDone = progress.part(Math.max(1, assets.first));
         let first = 0;
         await Promise.all([
             ...assets.pictures.slice(0, assets.first).map((_, i) =>
-                page.pictures.load(i, false).then(() => picturesDone(++first / assets.first))),
+                page.pictures.load(i, false).then(() => titleDone(++first / (assets.first + 1)))),
             page.sounds.loadFirst(),
         ]);
-        picturesDone(1);
+        titleDone(1);
 
         listen(page);
         m._tb_start();

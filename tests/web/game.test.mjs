@@ -205,3 +205,57 @@ test("a piece dragged by touch onto its shadow fills it; one dropped elsewhere g
               `the middle of the shadow changed: ${shadowPixel} -> ${afterShot.at(...px(antShadow.page))}`);
     noProblems(page);
 });
+
+test("a loading bar fills while the title's pictures come in, then the title shows", async (t) => {
+    // A slow network: each picture takes a while.
+    const slow = await s.serve(s.site, {delay: (p) => (p.startsWith("/content/pictures/") ? 400 : 0)});
+    t.after(() => slow.close());
+    const context = await browser.newContext(s.PHONE);
+    t.after(() => context.close());
+    const page = await context.newPage();
+    const problems = [];
+    page.on("console", (m) => m.type() === "error" && problems.push(m.text()));
+    await page.goto(slow.url);
+    const width = () => page.evaluate(() => parseFloat(document.querySelector("#loading .fill").style.width) || 0);
+    await page.waitForFunction(() => parseFloat(document.querySelector("#loading .fill").style.width) > 30,
+                               null, {timeout: 10000, polling: 20});
+    const part = await width();
+    assert.ok(part < 100, `part way: ${part}%`);
+    assert.equal(await page.evaluate(() => window.tindlebox === undefined), true, "no game yet");
+    const shot = await s.screenshot(page, "loading");
+    const bar = await page.locator("#loading .bar").boundingBox();
+    const filled = shot.at((bar.x + 12) * 2, (bar.y + bar.height / 2) * 2);
+    const empty = shot.at((bar.x + bar.width - 12) * 2, (bar.y + bar.height / 2) * 2);
+    assert.ok(filled[1] > filled[0] + 60, `the filled part is green: ${filled}`);
+    assert.deepEqual(empty, [255, 255, 255], "the rest is white");
+    await page.waitForFunction(() => window.tindlebox && window.tindlebox.ready(), null, {timeout: 30000});
+    assert.equal(await page.locator("#loading").isHidden(), true);
+    assert.deepEqual(problems, []);
+});
+
+test("only the first finger down plays; the page neither scrolls nor zooms", async (t) => {
+    const {page} = await phone(t);
+    const [play] = await s.instancesOf(page, "obj_play_btn");
+    const cdp = await page.context().newCDPSession(page);
+    const finger = (id, x, y) => ({x, y, id, radiusX: 4, radiusY: 4, force: 1});
+    // A first finger rests on the sky; a second one taps the play button.
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [finger(1, 150, 100)]});
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchStart",
+                                                touchPoints: [finger(1, 150, 100), finger(2, play.page.x, play.page.y)]});
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: [finger(1, 150, 100)]});
+    await s.waitFrames(page, 70);
+    assert.equal(await page.evaluate(() => window.tindlebox.room()), "rm_title", "the second finger is not seen");
+    // A two-finger spread, as a pinch to zoom would be.
+    for (let i = 1; i <= 8; i++)
+        await cdp.send("Input.dispatchTouchEvent", {type: "touchMove",
+                                                    touchPoints: [finger(1, 150 - 10 * i, 100 - 5 * i)]});
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+    await s.touchDrag(page, {x: 400, y: 400}, {x: 400, y: 50});
+    await cdp.detach();
+    assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.body).userSelect), "none");
+    // Then one finger alone plays.
+    await page.touchscreen.tap(play.page.x, play.page.y);
+    await s.waitForRoom(page, "rm_menu_01");
+    noProblems(page);
+});

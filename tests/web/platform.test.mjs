@@ -223,3 +223,27 @@ test("with house ads on, the banner shows on the menus and the interstitial card
     assert.ok(adEvents.includes("interstitial_dismissed"), `the game heard of it: ${adEvents}`);
     assert.deepEqual(page.problems, []);
 });
+
+test("where the browser has a share sheet, the link goes to it past the gate", async (t) => {
+    const context = await browser.newContext(s.PHONE);
+    t.after(() => context.close());
+    await s.stayHome(context, server.url);
+    // A share sheet that notes what it was handed.
+    await context.addInitScript(() => {
+        window.__shared = [];
+        navigator.share = (data) => {
+            window.__shared.push(data);
+            return Promise.resolve();
+        };
+    });
+    const page = await s.open(context, server.url);
+    await toMainMenu(page);
+    await askGate(page, "obj_share_btn");
+    assert.deepEqual(await page.evaluate(() => window.__shared), [], "nothing before the gate is passed");
+    const answers = await passHold(page);
+    await page.locator(answers.right).tap();
+    await page.waitForFunction(() => window.__shared.length > 0);
+    assert.deepEqual(await page.evaluate(() => window.__shared),
+                     [{text: "https://play.google.com/store/apps/details?id=com.velmora.tindlebox"}]);
+    assert.deepEqual(page.problems, []);
+});
