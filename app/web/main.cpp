@@ -131,6 +131,7 @@ class WebGame {
                           {"scale", m_box.scale / m_pixel_ratio}};
         d["canvas"] = {m_canvas_width, m_canvas_height};
         d["orientation"] = m_orientation;
+        d["entered"] = m_room_entered;  // the frame in which the room was entered
         return d.dump();
     }
 
@@ -161,6 +162,7 @@ class WebGame {
     void note_room() {
         if (m_game->room_index() == m_room) return;
         m_room = m_game->room_index();
+        m_room_entered = m_game->frame();
         page_room(m_room);
     }
 
@@ -257,6 +259,7 @@ class WebGame {
     };
     AdsShown m_ads_shown;
     int m_room = -1;
+    std::uint64_t m_room_entered = 0;
 };
 
 std::unique_ptr<WebGame> g_game;

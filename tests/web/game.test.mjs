@@ -81,10 +81,10 @@ test("a touch tap on play leads to the first menu page, and sound starts with it
     const {page} = await phone(t);
     const released = await s.markRelease(page);
     await toMenu(page);
-    const after = await page.evaluate(() => window.tindlebox.frame());
+    const entered = (await s.describe(page)).entered;
     const tap = await released();
-    // The title changes room 50 frames after the tap (and this test looks a frame or two late).
-    assert.ok(after - tap >= 49 && after - tap <= 53, `room changed ${after - tap} frames after the tap`);
+    // The tap is seen in the next frame, and the title changes room 50 frames after it.
+    assert.equal(entered - tap, 1 + 50, "frames from the tap to the menu");
     assert.equal(await page.evaluate(() => window.tindlebox.audio()), "running");
     assert.ok((await page.evaluate(() => window.tindlebox.played())).includes("snd_button"),
               "the play button's click was heard");
@@ -113,8 +113,11 @@ test("a tap on a category opens the first room of its run", async (t) => {
             await s.tapObject(page, "obj_next_btn");
             await s.waitForRoom(page, `rm_menu_0${p + 2}`);
         }
+        const released = await s.markRelease(page);
         await s.tapObject(page, c.button);
         await s.waitForRoom(page, c.first);
+        // The button wiggles and opens the run in the 20th frame counted from the tap's.
+        assert.equal((await s.describe(page)).entered - (await released()), 20, c.button);
         await s.screenshot(page, `category-${c.button}`);
         // The close button leads back to the menu page of the category.
         const close = (await s.describe(page)).instances.find((i) => i.object.startsWith("obj_close_btn"));
@@ -149,10 +152,10 @@ test("a wrong answer shakes and says no; a right answer is celebrated and leads 
                                          .some((i) => i.object === "obj_particle_controller"));
     await s.screenshot(page, "right-answer-celebration");
     await s.waitForRoom(page, "rm_find_room_02");
-    const moved = await page.evaluate(() => window.tindlebox.frame());
+    const moved = (await s.describe(page)).entered;
     const tapped = await released();
-    // The room changes in the 110th frame counted from the tap's frame as the first.
-    assert.ok(moved - tapped >= 108 && moved - tapped <= 113, `after ${moved - tapped} frames`);
+    // Counting the frame that sees the tap as the first, the room changes in the 110th.
+    assert.equal(moved - tapped, 110, "frames from the tap to the next room");
     noProblems(page);
 });
 
