@@ -11,9 +11,11 @@ self.addEventListener("install", (event) => {
     // the files the page has just loaded are not fetched again.
     event.waitUntil(
         caches.open(CACHE)
-            .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: "no-cache"}))))
-            .then(() => self.skipWaiting()));
+            .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: "no-cache"})))));
 });
+
+// A new build's worker waits until no page of the old build is open, so that a running game
+// never mixes the files of two builds; the next start plays the new one.
 
 self.addEventListener("activate", (event) => {
     event.waitUntil(

@@ -77,7 +77,7 @@
         }
     }
 
-    // Runs jobs a few at a time; a job asked for again with `first` moves to the front.
+    // Runs jobs a few at a time, those added `first` before the others.
     class Queue {
         constructor(run) {
             this.run = run;
