@@ -101,7 +101,9 @@ const Shadow* shadow_of(const ObjectKind& kind) {
 }
 
 std::string two_digits(int n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    std::string digits = std::to_string(n);
+    if (n >= 0 && n < 10) digits.insert(digits.begin(), '0');
+    return digits;
 }
 
 }  // namespace tb::drag
