@@ -652,6 +652,8 @@
 
     function registerWorker(page) {
         if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+        // The browser looks for a new build of the worker as pages load; a new build is kept for
+        // the next start.
         navigator.serviceWorker.register("sw.js").then(() => {
             page.worker = true;
         }, (e) => console.warn(`the game cannot be kept offline: ${e.message}`));

@@ -131,3 +131,51 @@ test("after one visit the game reloads and plays offline, from its own cache", a
     assert.ok(animals.colours(l, tp, r, b) > 20, "the animal pictures are drawn");
     assert.deepEqual(page.problems, []);
 });
+
+test("a new build replaces the cached game once the old one's pages are closed", async (t) => {
+    // A copy of the site that this test rebuilds by hand: a changed page and a new version.
+    const copy = fs.mkdtempSync(path.join(s.artifacts, "site-"));
+    t.after(() => fs.rmSync(copy, {recursive: true, force: true}));
+    fs.cpSync(s.site, copy, {recursive: true});
+    const server = await s.serve(copy);
+    t.after(() => server.close());
+    const context = await browser.newContext(s.PHONE);
+    t.after(() => context.close());
+    await s.stayHome(context, server.url);
+    const visit = async () => {
+        const page = await s.open(context, server.url);
+        const c = await page.waitForFunction(async () => {
+            const answer = await window.tindlebox.cached();
+            return answer && answer.held === answer.files && answer;
+        }, null, {timeout: 60000, polling: 200}).then((h) => h.jsonValue());
+        // The browser looks for a new build (as it does from time to time as pages load), and
+        // what it finds is fetched before the page goes.
+        await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+        await page.waitForFunction(async () => !(await navigator.serviceWorker.getRegistration()).installing,
+                                   null, {timeout: 60000, polling: 200});
+        const marked = await page.evaluate(() => document.documentElement.dataset.build || "");
+        const caches = await page.evaluate(() => caches.keys());
+        assert.deepEqual(page.problems, []);
+        await page.close();
+        return {version: c.version, marked, caches};
+    };
+    const first = await visit();
+    assert.equal(first.marked, "");
+
+    const worker = fs.readFileSync(path.join(copy, "sw.js"), "utf8");
+    const version = worker.match(/const VERSION = "([0-9a-f]+)"/)[1];
+    fs.writeFileSync(path.join(copy, "sw.js"), worker.replace(version, version.slice(0, -4) + "beef"));
+    const page = fs.readFileSync(path.join(copy, "index.html"), "utf8");
+    fs.writeFileSync(path.join(copy, "index.html"), page.replace("<html lang=\"en\">", "<html lang=\"en\" data-build=\"two\">"));
+
+    // The next visit still plays the old build from its cache and fetches the new one; the visit
+    // after it plays the new build, and the old cache is gone.
+    const second = await visit();
+    assert.equal(second.marked, "", "the open game keeps its build");
+    // (The browser may take a moment to let the closed page go.)
+    let seen = await visit();
+    for (let i = 0; i < 3 && seen.marked !== "two"; i++) seen = await visit();
+    assert.equal(seen.marked, "two", "the new page is served");
+    assert.notEqual(seen.version, first.version);
+    assert.deepEqual(seen.caches, [`tindlebox-${seen.version}`], "one cache, the new build's");
+});
