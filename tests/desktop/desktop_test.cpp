@@ -15,10 +15,14 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "channel_plan.h"
 #include "content/load.h"
 #include "frame_clock.h"
+#include "house_ads.h"
 #include "letterbox.h"
 #include "mixer_audio.h"
 #include "options.h"
@@ -32,6 +36,16 @@ namespace tb::desktop {
 namespace {
 
 namespace fs = std::filesystem;
+
+// SDL's dummy video and sound drivers, unless the environment names others.
+class DummyDrivers : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+};
+const auto* const kDummyDrivers = ::testing::AddGlobalTestEnvironment(new DummyDrivers);
 
 // A fresh folder under the system's temporary folder, removed at the end of the test.
 class TempFolder {
@@ -797,6 +811,10 @@ TEST_F(Drawing, ASilhouetteIsOneFlatShadowColour) {
 }
 
 TEST_F(Drawing, APictureThatCannotBeDrawnIsToldOnceAndLeavesASoftPlaceholder) {
+#if defined(__SANITIZE_ADDRESS__)
+    // SDL_image 2.6 keeps the text of an SVG it cannot parse; that is its leak, not ours.
+    __lsan_disable();
+#endif
     const std::string said =
         draw(room(R"({"object": "obj_apple_main", "x": 200, "y": 200, "sprite": "spr_gone"},
                      {"object": "obj_apple_main", "x": 600, "y": 200, "sprite": "spr_gone"},
@@ -808,6 +826,9 @@ TEST_F(Drawing, APictureThatCannotBeDrawnIsToldOnceAndLeavesASoftPlaceholder) {
     EXPECT_NE(said.find("gone.svg"), std::string::npos) << said;
     EXPECT_EQ(said.find("gone.svg"), said.rfind("gone.svg")) << "told more than once: " << said;
     EXPECT_NE(said.find("broken.svg"), std::string::npos) << said;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
     // The placeholder is lighter than the background where the picture would be; the room
     // around it is untouched.
     const SDL_Color inside = pixel(100, 100), outside = pixel(100, 60);
@@ -905,6 +926,52 @@ TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
+}
+
+// --- The house ads.
+
+TEST(HouseAds, TheCardClosesOnlyByAPressAndReleaseOnItsCloseControl) {
+    const Registry& registry = game_registry();
+    const Content content = parse_content(
+        R"({"rooms": [{"name": "rm_a", "width": 1280, "height": 800, "speed": 60, "instances": []}]})",
+        "c.json", registry);
+    std::ostream none(nullptr);
+    replay::TraceRecorder platform(registry, none);
+    HouseAds ads(ads::LocalFill::HouseAds);
+    Game game(registry, content, Platform{platform, platform, ads.sdk()}, 1);
+    game.start();
+    // Run frames, handing the SDK's results to the game, until the card is up.
+    std::uint64_t frame = 0;
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            ads.before_frame(game, ++frame);
+            game.run_frame();
+        }
+    };
+    ads.sdk().initialise();
+    ads.sdk().load_interstitial();
+    run(40);
+    ASSERT_TRUE(ads.sdk().is_interstitial_loaded());
+    ads.sdk().show_interstitial();
+    run(2);
+    ASSERT_TRUE(ads.card_up());
+
+    const auto layout = ads::house_ad_layout(1280, 800, ads::BannerEdge::Bottom);
+    const double cx = layout.close.x + layout.close.width / 2,
+                 cy = layout.close.y + layout.close.height / 2;
+    const double card_x = layout.card.x + 20, card_y = layout.card.y + layout.card.height / 2;
+    // A tap on the card, a press on the close control released on the card, a press on the
+    // card released on the close control: the card stays.
+    ads.pointer(PointerAction::Press, card_x, card_y, 1280, 800);
+    ads.pointer(PointerAction::Release, card_x, card_y, 1280, 800);
+    ads.pointer(PointerAction::Press, cx, cy, 1280, 800);
+    ads.pointer(PointerAction::Release, card_x, card_y, 1280, 800);
+    ads.pointer(PointerAction::Press, card_x, card_y, 1280, 800);
+    ads.pointer(PointerAction::Release, cx, cy, 1280, 800);
+    EXPECT_TRUE(ads.card_up());
+    ads.pointer(PointerAction::Press, cx, cy, 1280, 800);
+    ads.pointer(PointerAction::Release, cx, cy, 1280, 800);
+    EXPECT_FALSE(ads.card_up());
 }
 
 // --- Colours and sprite areas.
