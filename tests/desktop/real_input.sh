@@ -4,6 +4,8 @@
 #   1. A child taps play, a category, the right picture, and drags a piece onto its shadow.
 #   2. The share button puts up the parental gate; quick taps do not get through it; a
 #      three-second hold and the right sum copy the link to the clipboard.
+#   3. With a window manager at hand (openbox), F11 fills the screen and a tap lands on the
+#      picture under it there; Escape brings the window back.
 # The game's trace and log show what happened.
 #   real_input.sh GAME GATE_ANSWER CONTENT OUT_FOLDER
 set -euo pipefail
@@ -105,3 +107,31 @@ grep -q "copied to the clipboard: https://play.google.com/store/apps/details?id=
   fail "the link was not copied: $(cat "$log")"
 finish
 echo "gate: quick taps stopped, a hold and the right sum copied the link"
+
+# 3. The full screen, where a window manager can give it.
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 0.5
+  t="$out/real_full.trace"
+  start "$t" "$out/real_full.log" --room rm_animals_01
+  wait_for "$t" '"room":"rm_animals_01"'
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  xdotool key --window "$window" F11
+  sleep 0.8
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  read -r width height < <(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, g, "x"); print g[1], g[2]}')
+  [ "$width" = "$screen_w" ] && [ "$height" = "$screen_h" ] || fail "F11 gave a ${width}x${height} window on a ${screen_w}x${screen_h} screen"
+  # The 1280x800 room on the 1280x1024 screen: scale 1, 112 below the top.
+  xdotool mousemove 250 $((112 + 430)) click 1
+  wait_for "$t" '"destroy","object":"obj_apple_main"'
+  xdotool key --window "$window" Escape
+  sleep 0.8
+  read -r width height < <(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, g, "x"); print g[1], g[2]}')
+  [ "$width" = 1000 ] && [ "$height" = 1000 ] || fail "Escape gave a ${width}x${height} window, not 1000x1000"
+  finish
+  kill "$wm" 2>/dev/null || true
+  echo "full screen: F11, a tap on the right picture there, Escape back to the window"
+else
+  echo "no openbox: the full screen is not tried"
+fi
