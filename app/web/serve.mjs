@@ -3,13 +3,15 @@
 //   node serve.mjs SITE_DIR [--host 127.0.0.1] [--port 8080]
 //
 // Serves the folder with the types the game needs (application/wasm, the web manifest, SVG,
-// MP3) and "Cache-Control: no-cache" with ETags, so that a new build shows on the next load while
-// an unchanged file is only revalidated; the service worker keeps the game for offline play. Used as a module, serve() also records each request
-// and how many bytes went out.
+// MP3), gzip-compressed for browsers that take it (all but the MP3s, which do not shrink), and
+// "Cache-Control: no-cache" with ETags, so that a new build shows on the next load while an
+// unchanged file is only revalidated; the service worker keeps the game for offline play. Used as
+// a module, serve() also records each request and how many bytes went out.
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
+import zlib from "node:zlib";
 
 const TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -21,10 +23,12 @@ const TYPES = {
     ".png": "image/png",
     ".mp3": "audio/mpeg",
 };
+const COMPRESSED = new Set([".html", ".js", ".wasm", ".json", ".webmanifest", ".svg"]);
 
 // `delay(path)` may hold a response back for that many milliseconds (the tests' slow network).
 export function serve(root, {host = "127.0.0.1", port = 0, delay = null} = {}) {
     const requests = [];
+    const packed = new Map();  // file -> {tag, bytes}: the gzip of each file as last served
     const base = path.resolve(root);
     const server = http.createServer((req, res) => {
         let rel;
@@ -36,7 +40,7 @@ export function serve(root, {host = "127.0.0.1", port = 0, delay = null} = {}) {
         }
         if (rel.endsWith("/")) rel += "index.html";
         const file = path.join(base, rel);
-        if (!file.startsWith(base + path.sep) || req.method !== "GET" && req.method !== "HEAD") {
+        if (!file.startsWith(base + path.sep) || (req.method !== "GET" && req.method !== "HEAD")) {
             res.writeHead(403).end();
             return;
         }
@@ -46,26 +50,44 @@ export function serve(root, {host = "127.0.0.1", port = 0, delay = null} = {}) {
                 res.writeHead(404, {"Content-Type": "text/plain"}).end("not found\n");
                 return;
             }
-            const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
+            const gzip = COMPRESSED.has(path.extname(file)) &&
+                         /\bgzip\b/.test(req.headers["accept-encoding"] || "");
+            const tag = `${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}`;
+            const etag = `"${tag}${gzip ? "-gz" : ""}"`;
             const headers = {
                 "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
                 "Cache-Control": "no-cache",
                 "ETag": etag,
+                "Vary": "Accept-Encoding",
             };
             if (req.headers["if-none-match"] === etag) {
                 requests.push({path: rel, status: 304, bytes: 0});
                 res.writeHead(304, headers).end();
                 return;
             }
-            const send = () => {
-                res.writeHead(200, {...headers, "Content-Length": st.size});
-                requests.push({path: rel, status: 200, bytes: req.method === "HEAD" ? 0 : st.size});
-                if (req.method === "HEAD") res.end();
-                else fs.createReadStream(file).pipe(res);
+            const send = (body) => {
+                if (gzip) headers["Content-Encoding"] = "gzip";
+                res.writeHead(200, {...headers, "Content-Length": body.length});
+                requests.push({path: rel, status: 200, bytes: req.method === "HEAD" ? 0 : body.length});
+                res.end(req.method === "HEAD" ? undefined : body);
             };
+            const answer = () => fs.readFile(file, (readErr, bytes) => {
+                if (readErr) {
+                    res.writeHead(500).end();
+                    return;
+                }
+                if (!gzip) return send(bytes);
+                const known = packed.get(file);
+                if (known && known.tag === tag) return send(known.bytes);
+                zlib.gzip(bytes, {level: 9}, (zipErr, zipped) => {
+                    if (zipErr) return send(bytes);
+                    packed.set(file, {tag, bytes: zipped});
+                    send(zipped);
+                });
+            });
             const wait = delay ? delay(rel) : 0;
-            if (wait > 0) setTimeout(send, wait);
-            else send();
+            if (wait > 0) setTimeout(answer, wait);
+            else answer();
         });
     });
     return new Promise((resolve, reject) => {

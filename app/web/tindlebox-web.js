@@ -30,7 +30,9 @@
     async function fetchBytes(url, onProgress) {
         const response = await fetch(url);
         if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
-        const total = Number(response.headers.get("Content-Length")) || 0;
+        // A compressed file's length does not tell how many bytes it unpacks to.
+        const packed = response.headers.get("Content-Encoding");
+        const total = packed ? 0 : Number(response.headers.get("Content-Length")) || 0;
         if (!response.body || !total) {
             const bytes = new Uint8Array(await response.arrayBuffer());
             onProgress(1);
