@@ -12,28 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include "runtime/game.h"
+#include "runtime/null_platform.h"
 
 namespace tb::bench {
-
-// The machine's services, carried out as nothing, so that a benchmark measures the game alone.
-class NullPlatform final : public Audio, public System, public AdSdk {
-  public:
-    void play(SoundId, int) override {}
-    void stop(SoundId) override {}
-    void open_url(std::string_view) override {}
-    void share(std::string_view) override {}
-    double orientation() override { return 0; }
-    void log(std::string_view) override {}
-    void set_coppa(bool) override {}
-    void initialise() override {}
-    void load_interstitial() override {}
-    bool is_interstitial_loaded() override { return false; }
-    void show_interstitial() override {}
-    int count_interstitials() override { return 0; }
-    void free_interstitials(int) override {}
-    void create_banner(double, bool) override {}
-    void hide_banner() override {}
-};
 
 // The built-in game content, loaded once with every room rule.
 const Content& builtin_content();

@@ -1,4 +1,5 @@
 // Bad content is refused with a message naming the file, the room and what is wrong.
+#include "runtime/null_platform.h"
 #include "support.h"
 
 namespace tb::test {
@@ -74,24 +75,7 @@ TEST(Content, BoundingBoxIsPlacedByTheOriginAndScaled) {
         R"({"sprites": {"spr_b": {"width": 100, "height": 50, "origin": [20, 10], "bbox": [10, 0, 90, 50]}},
             "rooms": [{"name": "rm_q", "width": 1000, "height": 1000, "speed": 60, "instances": [
               {"object": "obj_alphabet_dump_a", "x": 500, "y": 500, "sprite": "spr_b", "xscale": 2, "yscale": -1}]}]})");
-    replay::ScriptInput none({}, "none");
-    struct Q final : Audio, System, AdSdk {
-        void play(SoundId, int) override {}
-        void stop(SoundId) override {}
-        void open_url(std::string_view) override {}
-        void share(std::string_view) override {}
-        double orientation() override { return 0; }
-        void log(std::string_view) override {}
-        void set_coppa(bool) override {}
-        void initialise() override {}
-        void load_interstitial() override {}
-        bool is_interstitial_loaded() override { return false; }
-        void show_interstitial() override {}
-        int count_interstitials() override { return 0; }
-        void free_interstitials(int) override {}
-        void create_banner(double, bool) override {}
-        void hide_banner() override {}
-    } q;
+    NullPlatform q;
     Game g(game_registry(), c, Platform{q, q, q}, 1);
     g.start();
     const auto box = g.bounding_box(*g.instances()[0]);

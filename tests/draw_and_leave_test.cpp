@@ -11,30 +11,14 @@
 
 #include "content/load.h"
 #include "runtime/game.h"
+#include "runtime/null_platform.h"
 
 namespace tb {
 namespace {
 
 std::vector<std::string> g_leaves;
 
-class Silent final : public Audio, public System, public AdSdk {
-  public:
-    void play(SoundId, int) override {}
-    void stop(SoundId) override {}
-    void open_url(std::string_view) override {}
-    void share(std::string_view) override {}
-    double orientation() override { return 0; }
-    void log(std::string_view) override {}
-    void set_coppa(bool) override {}
-    void initialise() override {}
-    void load_interstitial() override {}
-    bool is_interstitial_loaded() override { return false; }
-    void show_interstitial() override {}
-    int count_interstitials() override { return 0; }
-    void free_interstitials(int) override {}
-    void create_banner(double, bool) override {}
-    void hide_banner() override {}
-};
+
 
 const Behaviour kPicture{};
 const Behaviour kLeaver{
@@ -57,7 +41,7 @@ struct World {
     Registry registry;
     KindId picture = 0, leaver = 0;
     Content content;
-    Silent silent;
+    NullPlatform silent;
 };
 
 struct OrderCase {

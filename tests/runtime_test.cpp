@@ -7,29 +7,16 @@
 
 #include "content/load.h"
 #include "runtime/game.h"
+#include "runtime/null_platform.h"
 
 namespace tb {
 namespace {
 
 std::vector<std::string> g_log;
 
-class Quiet final : public Audio, public System, public AdSdk {
+class Quiet final : public NullPlatform {
 public:
     void play(SoundId s, int) override { g_log.push_back("play " + std::to_string(s)); }
-    void stop(SoundId) override {}
-    void open_url(std::string_view) override {}
-    void share(std::string_view) override {}
-    double orientation() override { return 0; }
-    void log(std::string_view) override {}
-    void set_coppa(bool) override {}
-    void initialise() override {}
-    void load_interstitial() override {}
-    bool is_interstitial_loaded() override { return false; }
-    void show_interstitial() override {}
-    int count_interstitials() override { return 0; }
-    void free_interstitials(int) override {}
-    void create_banner(double, bool) override {}
-    void hide_banner() override {}
 };
 
 struct Names {
