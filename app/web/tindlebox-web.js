@@ -616,9 +616,11 @@
     // not seen. A mouse moving with no button down moves the pointer too.
     function listen(page) {
         let primary = null;
+        let last = {x: 0, y: 0};  // where the pointer was last seen
         const send = (action, e) => {
             const b = canvas.getBoundingClientRect();
-            page.module._tb_pointer(action, e.clientX - b.left, e.clientY - b.top);
+            last = {x: e.clientX - b.left, y: e.clientY - b.top};
+            page.module._tb_pointer(action, last.x, last.y);
         };
         canvas.addEventListener("pointerdown", (e) => {
             e.preventDefault();
@@ -635,14 +637,18 @@
         canvas.addEventListener("pointermove", (e) => {
             if (primary === null ? e.pointerType === "mouse" : e.pointerId === primary) send(0, e);
         });
-        const up = (e) => {
+        canvas.addEventListener("pointerup", (e) => {
             if (e.pointerId !== primary) return;
             page.sounds.unlock();
             primary = null;
             send(2, e);
-        };
-        canvas.addEventListener("pointerup", up);
-        canvas.addEventListener("pointercancel", up);
+        });
+        // A pointer the browser takes away is let go where it was last seen.
+        canvas.addEventListener("pointercancel", (e) => {
+            if (e.pointerId !== primary) return;
+            primary = null;
+            page.module._tb_pointer(2, last.x, last.y);
+        });
         // No scrolling, zooming, text selection or long-press menus while playing. A touch that
         // starts on the game gives no mouse events or clicks; one on the gate's buttons must.
         canvas.addEventListener("touchstart", (e) => e.preventDefault(), {passive: false});
