@@ -190,6 +190,23 @@ test("a piece dragged by touch onto its shadow fills it; one dropped elsewhere g
     assert.ok(back && back.x === ant.x && back.y === ant.y, `the ant went back: ${JSON.stringify(back)}`);
     assert.equal((await s.instancesOf(page, "obj_bee_shadow")).length, 1, "the bee's shadow stays");
 
+    // A drag the browser cancels half way (a system gesture) lets the piece go: it goes back.
+    const [bee] = await s.instancesOf(page, "obj_bee_color");
+    const cdp = await page.context().newCDPSession(page);
+    const point = (p) => [{x: p.x, y: p.y, id: 3, radiusX: 4, radiusY: 4, force: 1}];
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: point(bee.page)});
+    for (let i = 1; i <= 6; i++)
+        await cdp.send("Input.dispatchTouchEvent", {type: "touchMove",
+                                                    touchPoints: point({x: bee.page.x + 10 * i, y: bee.page.y - 12 * i})});
+    await s.waitFrames(page, 3);
+    const [held] = await s.instancesOf(page, "obj_bee_color");
+    assert.ok(held.x !== bee.x || held.y !== bee.y, "the bee follows the finger");
+    await cdp.send("Input.dispatchTouchEvent", {type: "touchCancel", touchPoints: []});
+    await cdp.detach();
+    await s.waitFrames(page, 5);
+    const [dropped] = await s.instancesOf(page, "obj_bee_color");
+    assert.ok(dropped.x === bee.x && dropped.y === bee.y, `the bee went back: ${JSON.stringify(dropped)}`);
+
     await s.touchDrag(page, ant.page, antShadow.page);
     await s.waitFrames(page, 5);
     assert.equal((await s.instancesOf(page, "obj_ant_shadow")).length, 0, "the ant's shadow is filled");

@@ -247,3 +247,21 @@ test("where the browser has a share sheet, the link goes to it past the gate", a
                      [{text: "https://play.google.com/store/apps/details?id=com.velmora.tindlebox"}]);
     assert.deepEqual(page.problems, []);
 });
+
+test("from another machine over plain http the game plays, without the offline copy", async (t) => {
+    const url = server.url.replace("127.0.0.1", s.LAN_NAME);
+    const context = await browser.newContext(s.PHONE);
+    t.after(() => context.close());
+    await s.stayHome(context, url);
+    const page = await s.open(context, url);
+    assert.equal(await page.evaluate(() => window.isSecureContext), false);
+    assert.equal(await page.evaluate(() => window.tindlebox.worker()), false, "no service worker");
+    await toMainMenu(page);
+    // Sharing falls back to copying, which such a page can still do.
+    await askGate(page, "obj_share_btn");
+    const answers = await passHold(page);
+    await page.locator(answers.right).tap();
+    await page.waitForFunction(() => !document.getElementById("note").hidden);
+    assert.equal(await page.locator("#note").textContent(), "Link copied");
+    assert.deepEqual(page.problems, []);
+});

@@ -72,7 +72,10 @@ export async function open(context, url) {
 // never reach beyond this machine while the page's own requests go untouched (routing them in
 // Playwright would turn the browser's HTTP cache off). Returns the list of outside addresses the
 // pages asked for.
-const HOME_ONLY = "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1";
+// tindlebox.test is this machine under a name that is not "localhost": a page from there is not a
+// secure one, as a phone on the same network sees the game.
+export const LAN_NAME = "tindlebox.test";
+const HOME_ONLY = `--host-resolver-rules=MAP ${LAN_NAME} 127.0.0.1, MAP * ~NOTFOUND, EXCLUDE 127.0.0.1`;
 
 export async function stayHome(context, base) {
     const asked = [];
