@@ -5,10 +5,13 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import {after, before, test} from "node:test";
+import {after, before, test as nodeTest} from "node:test";
 import zlib from "node:zlib";
 
 import * as s from "./support.mjs";
+
+// A test that hangs fails instead of holding up the whole run.
+const test = (name, fn) => nodeTest(name, {timeout: 180000}, fn);
 
 let browser;
 

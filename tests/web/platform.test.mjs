@@ -2,9 +2,12 @@
 // share link, the frame rate whatever the display does, rotation and resizing, and sound while
 // the page is hidden.
 import assert from "node:assert/strict";
-import {after, before, test} from "node:test";
+import {after, before, test as nodeTest} from "node:test";
 
 import * as s from "./support.mjs";
+
+// A test that hangs fails instead of holding up the whole run.
+const test = (name, fn) => nodeTest(name, {timeout: 120000}, fn);
 
 let browser, server;
 
