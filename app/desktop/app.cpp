@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "desktop_platform.h"
-#include "frame_clock.h"
+#include "frontend/frame_clock.h"
 #include "gate_view.h"
 #include "house_ads.h"
 #include "letterbox.h"
@@ -341,7 +341,7 @@ int Desktop::run() {
     };
     screenshots_due();
 
-    FrameClock clock;
+    frontend::FrameClock clock;
     m_first_frame = std::chrono::steady_clock::now();
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

@@ -94,7 +94,7 @@ void MixerAudio::play(SoundId sound, int priority) {
     Mix_Chunk* c = chunk(sound);
     if (!c) return;
     const int channel = m_plan.choose(priority, playing());
-    if (channel == ChannelPlan::kNoChannel) return;
+    if (channel == frontend::ChannelPlan::kNoChannel) return;
     if (Mix_PlayChannel(channel, c, 0) == channel) m_plan.started(channel, sound, priority);
 }
 

@@ -1,5 +1,5 @@
 // The game's sounds through SDL2_mixer: 16 channels, each recording played once at its
-// priority (channel_plan.h says which channel a sound takes), every copy of a recording stopped
+// priority (frontend/channel_plan.h says which channel a sound takes), every copy of a recording stopped
 // by name. Sounds play on across room changes: nothing here knows of rooms. Volume and mute are
 // the system's: the mixer plays at full level into the system's sound output.
 //
@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "channel_plan.h"
+#include "frontend/channel_plan.h"
 #include "log.h"
 #include "runtime/content.h"
 #include "runtime/platform.h"
@@ -59,7 +59,7 @@ class MixerAudio final : public Audio {
     std::filesystem::path m_sounds_folder;
     Log& m_log;
     bool m_open = false;
-    ChannelPlan m_plan{kChannels};
+    frontend::ChannelPlan m_plan{kChannels};
     std::vector<Recording> m_recordings;
 };
 

@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -17,10 +18,10 @@
 
 #include "ads/local_sdk.h"
 #include "content/load.h"
-#include "frame_steps.h"
+#include "frontend/frame_clock.h"
 #include "runtime/game.h"
 #include "scene.h"
-#include "sound_channels.h"
+#include "frontend/channel_plan.h"
 
 // --- Calls into the page: Module.page is the object tindlebox-web.js gives the module.
 // clang-format off
@@ -54,22 +55,30 @@ namespace {
 constexpr const char* kCanvas = "#game";
 constexpr double kMaxCanvasSide = 4096;  // device pixels: beyond it the page is drawn softer
 
-// Sounds: the page holds one channel per SoundChannels slot.
+// Sounds: the page holds kChannels channels and says, as one bit each, which still play.
 class WebAudio final : public Audio {
   public:
+    static constexpr int kChannels = 16;
+
     void play(SoundId sound, int priority) override {
-        const auto playing = static_cast<std::uint32_t>(page_sounds_playing());
+        const auto playing = channels_playing();
         const int channel = m_channels.choose(priority, playing);
-        if (channel == SoundChannels::kNone) return;
+        if (channel == frontend::ChannelPlan::kNoChannel) return;
         if (page_play_sound(channel, sound)) m_channels.started(channel, sound, priority);
     }
     void stop(SoundId sound) override {
-        const auto playing = static_cast<std::uint32_t>(page_sounds_playing());
-        for (int channel : m_channels.playing(sound, playing)) page_stop_sound(channel);
+        for (int channel : m_channels.playing(sound, channels_playing())) page_stop_sound(channel);
     }
 
   private:
-    SoundChannels m_channels;
+    static std::array<bool, kChannels> channels_playing() {
+        const auto bits = static_cast<std::uint32_t>(page_sounds_playing());
+        std::array<bool, kChannels> playing{};
+        for (int c = 0; c < kChannels; ++c) playing[c] = (bits >> c) & 1u;
+        return playing;
+    }
+
+    frontend::ChannelPlan m_channels{kChannels};
 };
 
 // The store page and the share link go to the page's parental gate first; the game does not
@@ -170,7 +179,7 @@ class WebGame {
         fit_canvas();
         const double elapsed = m_last_ms < 0 ? 0 : (now_ms - m_last_ms) / 1000;
         m_last_ms = now_ms;
-        const int due = m_steps.due(elapsed, m_game->room_speed());
+        const int due = m_steps.frames_due(elapsed, m_game->room_speed());
         for (int i = 0; i < due; ++i) run_game_frame();
         draw();
         show_house_ads();
@@ -241,7 +250,7 @@ class WebGame {
     WebSystem m_system;
     ads::LocalAdSdk m_ads;
     std::unique_ptr<Game> m_game;
-    FrameSteps m_steps;
+    frontend::FrameClock m_steps{0.002};
     double m_last_ms = -1;
     std::vector<PointerEvent> m_pending;
     std::vector<double> m_items;

@@ -5,8 +5,9 @@
 "use strict";
 
 (() => {
-    // The flat shadow colour of silhouettes, at 70% of each pixel's own coverage.
-    const SHADOW = "rgba(90, 74, 106, 0.7)";
+    // The flat shadow colour of silhouettes, the same as the desktop's: the outline plum at 40%
+    // of each pixel's own coverage.
+    const SHADOW = "rgba(59, 42, 74, 0.4)";
     const BARS = "#000000";
     const NO_BACKGROUND = "#ffffff";
     const CHANNELS = 16;

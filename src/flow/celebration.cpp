@@ -29,7 +29,7 @@ void start_celebration(Game& game, const Celebration& c, double x, double y) {
 }
 
 void play_praise(Game& game, const Celebration& c) {
-    game.play(c.praise[game.random_below(c.praise.size())], 1);
+    game.play(c.praise[static_cast<std::size_t>(game.random_below(c.praise.size()))], 1);
 }
 
 const Celebration& define_celebration(Registry& registry) {

@@ -28,7 +28,7 @@ bool contains(const std::vector<InstanceId>& ids, InstanceId id) {
 
 InvariantChecker::InvariantChecker(const Registry& registry, const Content& content, Observer& next,
                                    Audio& next_audio)
-    : m_registry(registry), m_content(content), m_next(next), m_next_audio(next_audio) {
+    : m_registry(registry), m_next(next), m_next_audio(next_audio) {
     m_is_piece.resize(registry.kind_count());
     m_has_destroy.resize(registry.kind_count());
     for (KindId k = 0; k < registry.kind_count(); ++k) {
@@ -220,7 +220,7 @@ void Monkey::jump(Game& game) {
         for (int i = 0; i < rooms; ++i) m_room_order.push_back(i);
         for (int i = rooms - 1; i > 0; --i)
             std::swap(m_room_order[static_cast<std::size_t>(i)],
-                      m_room_order[below(static_cast<std::uint64_t>(i) + 1)]);
+                      m_room_order[below(i + 1)]);
     }
     game.go_to_index(m_room_order.back());
     m_room_order.pop_back();
@@ -427,7 +427,7 @@ void Monkey::act(Game& game, TraceRecorder& platform) {
 void Monkey::before_frame(Game& game, TraceRecorder& platform, std::uint64_t frame) {
     if (m_options.jump_every > 0 && frame >= m_next_jump) {
         if (m_next_jump > 0) jump(game);
-        m_next_jump = frame + 1 + below(2 * static_cast<std::uint64_t>(m_options.jump_every));
+        m_next_jump = frame + 1 + below(2 * static_cast<std::size_t>(m_options.jump_every));
     }
     if (m_gesture == Gesture::Holding) {
         if (--m_hold_left > 0) {

@@ -79,7 +79,6 @@ class InvariantChecker final : public Observer, public Audio {
     std::string name_of(const Instance& inst) const;
 
     const Registry& m_registry;
-    const Content& m_content;
     Observer& m_next;
     Audio& m_next_audio;
     const Game* m_game = nullptr;
@@ -129,7 +128,8 @@ class Monkey final : public InputSource {
   private:
     enum class Gesture : std::uint8_t { Idle, Holding };
 
-    std::uint64_t below(std::uint64_t n) { return m_random.below(n); }
+    // A uniform index from 0 to n - 1.
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(m_random.below(n)); }
     double uniform(double low, double high);
     bool chance(int percent) { return static_cast<int>(below(100)) < percent; }
     void act(Game& game, TraceRecorder& platform);

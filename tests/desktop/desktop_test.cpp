@@ -19,9 +19,9 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "channel_plan.h"
+#include "frontend/channel_plan.h"
 #include "content/load.h"
-#include "frame_clock.h"
+#include "frontend/frame_clock.h"
 #include "house_ads.h"
 #include "letterbox.h"
 #include "mixer_audio.h"
@@ -34,6 +34,9 @@
 
 namespace tb::desktop {
 namespace {
+
+using frontend::ChannelPlan;
+using frontend::FrameClock;
 
 namespace fs = std::filesystem;
 
@@ -193,9 +196,9 @@ TEST(FrameClock, CatchesUpASlowDrawWithinTheBoundAndLetsALongStallGo) {
 
 TEST(FrameClock, TellsHowLongUntilTheNextFrame) {
     FrameClock clock;
-    EXPECT_NEAR(clock.until_next(60), 1.0 / 60 - FrameClock::kSlack, 1e-9);
+    EXPECT_NEAR(clock.until_next(60), 1.0 / 60 - clock.slack(), 1e-9);
     EXPECT_EQ(clock.frames_due(0.010, 60), 0);
-    EXPECT_NEAR(clock.until_next(60), 1.0 / 60 - FrameClock::kSlack - 0.010, 1e-9);
+    EXPECT_NEAR(clock.until_next(60), 1.0 / 60 - clock.slack() - 0.010, 1e-9);
     EXPECT_EQ(clock.frames_due(0.010, 60), 1);
     EXPECT_GT(clock.until_next(60), 0.0);
 }

@@ -181,9 +181,9 @@ test("a piece dragged by touch onto its shadow fills it; one dropped elsewhere g
     const px = (p) => [p.x * 2, p.y * 2];
     const before = await s.screenshot(page, "drag-before");
     const shadowPixel = before.at(...px(antShadow.page));
-    // A shadow is the picture in one flat colour, #5a4a6a at 70% over the board.
+    // A shadow is the picture in one flat colour, #3b2a4a at 40% over the board (as on the desktop).
     const board = before.at(...px({x: antShadow.pageBox[0].x - 5, y: antShadow.page.y}));
-    const flat = [0x5a, 0x4a, 0x6a].map((c, i) => 0.7 * c + 0.3 * board[i]);
+    const flat = [0x3b, 0x2a, 0x4a].map((c, i) => 0.4 * c + 0.6 * board[i]);
     assert.ok(s.distance(shadowPixel, flat) < 12, `the shadow is flat: ${shadowPixel}, not ${flat}`);
 
     // Onto the wrong shadow: the piece goes back to where it started.

@@ -1,16 +1,17 @@
 // Checks of the web game's parts that need no browser: the frame steps, the sound channels, the
 // letterbox, the picture table and the packed draw list. Built with emscripten and run with node
 // (scripts/test-web); prints one line per failed check and "N passed, N failed".
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "content/load.h"
-#include "frame_steps.h"
+#include "frontend/frame_clock.h"
 #include "runtime/game.h"
 #include "scene.h"
-#include "sound_channels.h"
+#include "frontend/channel_plan.h"
 
 namespace {
 
@@ -49,43 +50,49 @@ void frame_steps() {
         {"the first refresh runs nothing", {0.0}, {0}},
     };
     for (const StepCase& c : cases) {
-        tb::web::FrameSteps steps;
+        tb::frontend::FrameClock steps{0.002};
         std::vector<int> got;
-        for (double t : c.refreshes) got.push_back(steps.due(t, 60));
+        for (double t : c.refreshes) got.push_back(steps.frames_due(t, 60));
         check(got == c.frames, std::string("frame steps: ") + c.name);
     }
     // Over ten seconds of a 144 Hz display the game runs ten seconds of frames.
-    tb::web::FrameSteps steps;
+    tb::frontend::FrameClock steps{0.002};
     int total = 0;
-    for (int i = 0; i < 1440; ++i) total += steps.due(1 / 144.0, 60);
+    for (int i = 0; i < 1440; ++i) total += steps.frames_due(1 / 144.0, 60);
     check(total >= 599 && total <= 600,
           "frame steps: 144 Hz keeps 60 frames a second, got " + std::to_string(total));
     // Coming back after the page was hidden: nothing is caught up.
     steps.reset();
-    check(steps.due(0, 60) == 0, "frame steps: reset forgets the time under way");
+    check(steps.frames_due(0, 60) == 0, "frame steps: reset forgets the time under way");
 }
 
 void sound_channels() {
-    using tb::web::SoundChannels;
-    const std::uint32_t all = 0xffff;
+    using tb::frontend::ChannelPlan;
+    // Which of the page's sixteen channels still play, as the page reports them: one bit each.
+    auto bits = [](std::uint32_t mask) {
+        std::array<bool, 16> playing{};
+        for (int c = 0; c < 16; ++c) playing[c] = (mask >> c) & 1u;
+        return playing;
+    };
+    const auto all = bits(0xffff);
     {
-        SoundChannels ch;
-        check(ch.choose(0, 0) == 0, "channels: the first idle channel");
-        check(ch.choose(0, 0b111) == 3, "channels: skips busy channels");
-        check(ch.choose(0, all) == SoundChannels::kNone,
+        ChannelPlan ch(16);
+        check(ch.choose(0, bits(0)) == 0, "channels: the first idle channel");
+        check(ch.choose(0, bits(0b111)) == 3, "channels: skips busy channels");
+        check(ch.choose(0, all) == ChannelPlan::kNoChannel,
               "channels: all busy at priority 0: a priority-0 sound is not played");
     }
     {
         // Sixteen sounds: channel c holds sound c, priority 1 on even channels, 0 on odd ones.
-        SoundChannels ch;
+        ChannelPlan ch(16);
         for (int c = 0; c < 16; ++c) ch.started(c, static_cast<tb::SoundId>(c), c % 2 == 0 ? 1 : 0);
         check(ch.choose(1, all) == 1, "channels: priority 1 takes the oldest priority-0 channel");
-        check(ch.choose(0, all) == SoundChannels::kNone,
+        check(ch.choose(0, all) == ChannelPlan::kNoChannel,
               "channels: priority 0 never cuts its own priority");
         ch.started(1, 99, 1);
         check(ch.choose(1, all) == 3, "channels: then the next oldest priority-0 channel");
         check(ch.playing(99, all) == std::vector<int>{1}, "channels: where a sound plays");
-        check(ch.playing(99, all & ~0b10u).empty(), "channels: a finished channel plays nothing");
+        check(ch.playing(99, bits(0xffff & ~0b10u)).empty(), "channels: a finished channel plays nothing");
         ch.started(5, 99, 1);
         check((ch.playing(99, all) == std::vector<int>{1, 5}), "channels: every copy of a sound");
     }

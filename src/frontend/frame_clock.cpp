@@ -1,14 +1,14 @@
-#include "frame_clock.h"
+#include "frontend/frame_clock.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace tb::desktop {
+namespace tb::frontend {
 
 int FrameClock::frames_due(double elapsed, int room_speed) {
     const double step = 1.0 / std::max(1, room_speed);
     m_residual += std::max(0.0, elapsed);
-    int due = static_cast<int>(std::floor((m_residual + kSlack) / step));
+    int due = static_cast<int>(std::floor((m_residual + m_slack) / step));
     if (due > kMaxFramesPerDraw) {
         // Too far behind: run the most a draw may take and drop the rest of the backlog, keeping
         // only the part of a frame already under way.
@@ -21,7 +21,7 @@ int FrameClock::frames_due(double elapsed, int room_speed) {
 
 double FrameClock::until_next(int room_speed) const {
     const double step = 1.0 / std::max(1, room_speed);
-    return std::max(0.0, step - kSlack - m_residual);
+    return std::max(0.0, step - m_slack - m_residual);
 }
 
-}  // namespace tb::desktop
+}  // namespace tb::frontend

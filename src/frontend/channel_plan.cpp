@@ -1,6 +1,6 @@
-#include "channel_plan.h"
+#include "frontend/channel_plan.h"
 
-namespace tb::desktop {
+namespace tb::frontend {
 
 int ChannelPlan::choose(int priority, std::span<const bool> playing) const {
     const int n = channels();
@@ -29,4 +29,4 @@ std::vector<int> ChannelPlan::playing(SoundId sound, std::span<const bool> playi
     return out;
 }
 
-}  // namespace tb::desktop
+}  // namespace tb::frontend

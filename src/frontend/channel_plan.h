@@ -1,6 +1,7 @@
-// Which mixer channel a sound plays on. A new sound takes an idle channel; when every channel
-// is busy it takes the channel of the oldest sound of the lowest priority below its own, and
-// when there is none it is not played: a sound never cuts one of its own or a higher priority.
+// Which sound channel a new sound plays on (the desktop's mixer channels, the web page's). A
+// new sound takes an idle channel; when every channel is busy it takes the channel of the
+// oldest sound of the lowest priority below its own, and when there is none it is not played:
+// a sound never cuts one of its own or a higher priority.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 #include "runtime/ids.h"
 
-namespace tb::desktop {
+namespace tb::frontend {
 
 class ChannelPlan {
   public:
@@ -36,4 +37,4 @@ class ChannelPlan {
     std::uint64_t m_order = 0;
 };
 
-}  // namespace tb::desktop
+}  // namespace tb::frontend
