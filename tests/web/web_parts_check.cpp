@@ -12,6 +12,7 @@
 #include "runtime/game.h"
 #include "scene.h"
 #include "frontend/channel_plan.h"
+#include "runtime/null_platform.h"
 
 namespace {
 
@@ -150,25 +151,6 @@ constexpr const char* kFixture = R"({
   "sounds": {}
 })";
 
-class Quiet final : public tb::Audio, public tb::System, public tb::AdSdk {
-  public:
-    void play(tb::SoundId, int) override {}
-    void stop(tb::SoundId) override {}
-    void open_url(std::string_view) override {}
-    void share(std::string_view) override {}
-    double orientation() override { return 0; }
-    void log(std::string_view) override {}
-    void set_coppa(bool) override {}
-    void initialise() override {}
-    void load_interstitial() override {}
-    bool is_interstitial_loaded() override { return false; }
-    void show_interstitial() override {}
-    int count_interstitials() override { return 0; }
-    void free_interstitials(int) override {}
-    void create_banner(double, bool) override {}
-    void hide_banner() override {}
-};
-
 void scene() {
     const tb::Registry& registry = tb::game_registry();
     const tb::Content content = tb::parse_content(kFixture, "fixture", registry);
@@ -182,8 +164,8 @@ void scene() {
           "scene: a colour background");
     check(scene.room_pictures(1) == std::vector<int>{3}, "scene: a room's own pictures");
 
-    Quiet quiet;
-    tb::Game game(registry, content, tb::Platform{quiet, quiet, quiet}, 1);
+    tb::NullPlatform quiet;
+    tb::Game game(registry, content, quiet.platform(), 1);
     game.start();
     std::vector<double> items;
     scene.pack(game, items);
