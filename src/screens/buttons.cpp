@@ -67,7 +67,7 @@ void define_buttons(Registry& registry) {
     // Each category button opens its activity run at the run's first room.
     for (const flow::ActivityRun& run : flow::kActivityRuns)
         define(run.button, go_to_room, run.first_room);
-    for (const ButtonSpec& spec : kButtons) define(spec.object, spec.action, spec.room);
+    for (const ButtonSpec& entry : kButtons) define(entry.object, entry.action, entry.room);
 }
 
 }  // namespace tb::screens

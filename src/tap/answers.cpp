@@ -96,9 +96,9 @@ const Behaviour kWrongAnswer{
 
 void define_answers(Registry& registry, const flow::Celebration& celebration) {
     const SoundId button = registry.sound("snd_button");
-    for (const RightAnswerSpec& spec : kRightAnswers)
-        registry.define(spec.object, kRightAnswer,
-                        registry.keep(RightAnswer{spec.click, button, &celebration}));
+    for (const RightAnswerSpec& entry : kRightAnswers)
+        registry.define(entry.object, kRightAnswer,
+                        registry.keep(RightAnswer{entry.click, button, &celebration}));
     registry.define("obj_alphabet_dump_a", kWrongAnswer,
                     registry.keep(WrongAnswer{registry.sound("snd_no")}));
 }

@@ -74,9 +74,9 @@ const Behaviour kWordPictureBehaviour{
 };
 
 void define_word_pictures(Registry& registry) {
-    for (const WordPictureSpec& spec : kWordPictures)
-        registry.define(spec.object, kWordPictureBehaviour,
-                        registry.keep(WordPicture{registry.sound(spec.word)}));
+    for (const WordPictureSpec& entry : kWordPictures)
+        registry.define(entry.object, kWordPictureBehaviour,
+                        registry.keep(WordPicture{registry.sound(entry.word)}));
 }
 
 }  // namespace tb::tap
