@@ -32,12 +32,6 @@ int count_calls(const Trace& t, const std::string& call) {
     return n;
 }
 
-replay::ReplayOptions frames(std::uint64_t n) {
-    replay::ReplayOptions o;
-    o.frames = n;
-    return o;
-}
-
 // A room that holds only the controller (it has no picture).
 std::string controller_room(int speed = 60) {
     json doc = json::parse(fixture({{"rm_a", {{"obj_admob", 0, 0, ""}}}}));

@@ -4,13 +4,6 @@
 namespace tb::test {
 namespace {
 
-replay::ReplayOptions frames(std::uint64_t n, std::vector<std::string> watch = {}) {
-    replay::ReplayOptions o;
-    o.frames = n;
-    o.watch = std::move(watch);
-    return o;
-}
-
 // Three rooms of one run's middle, so a celebration in the first goes to the second.
 std::string quiz(const std::string& right) {
     return fixture({{"rm_find_room_01",

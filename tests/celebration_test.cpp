@@ -6,12 +6,6 @@
 namespace tb::test {
 namespace {
 
-replay::ReplayOptions frames(std::uint64_t n) {
-    replay::ReplayOptions o;
-    o.frames = n;
-    return o;
-}
-
 TEST(Celebration, LastRoomOfARunWrapsToItsFirstRoom) {
     // The wrap is taken from the run's last room even when the order goes on after it.
     struct Case {

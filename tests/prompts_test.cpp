@@ -158,12 +158,6 @@ std::map<std::string, Chain> expected_prompts() {
     return e;
 }
 
-replay::ReplayOptions frames(std::uint64_t n) {
-    replay::ReplayOptions o;
-    o.frames = n;
-    return o;
-}
-
 TEST(Prompts, EveryPromptSaysItsChainOnItsFrames) {
     const auto expected = expected_prompts();
     // Eleven groups of 11, 26, 26, 50, 21, 9, 16, 11, 24, 34 and 10 objects, and 21 phrases.

@@ -7,12 +7,10 @@
 namespace tb::test {
 namespace {
 
-replay::ReplayOptions options(std::uint64_t frames, std::string start_room = {},
+replay::ReplayOptions options(std::uint64_t n, std::string start_room = {},
                               std::vector<std::string> watch = {}) {
-    replay::ReplayOptions o;
-    o.frames = frames;
+    replay::ReplayOptions o = frames(n, std::move(watch));
     o.start_room = std::move(start_room);
-    o.watch = std::move(watch);
     return o;
 }
 

@@ -54,6 +54,13 @@ std::string Trace::text() const {
     return out;
 }
 
+replay::ReplayOptions frames(std::uint64_t n, std::vector<std::string> watch) {
+    replay::ReplayOptions o;
+    o.frames = n;
+    o.watch = std::move(watch);
+    return o;
+}
+
 Content load_fixture(const std::string& content_json) {
     return parse_content(content_json, "fixture.json", game_registry(), game_room_checks());
 }

@@ -47,6 +47,9 @@ struct Trace {
     std::string text() const;
 };
 
+// Options for a run of `n` frames, watching the given objects.
+replay::ReplayOptions frames(std::uint64_t n, std::vector<std::string> watch = {});
+
 Trace run(const std::string& content_json, const std::string& script,
           replay::ReplayOptions options = {});
 Trace run_builtin(const std::string& script, replay::ReplayOptions options);

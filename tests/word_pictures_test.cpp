@@ -7,13 +7,6 @@
 namespace tb::test {
 namespace {
 
-replay::ReplayOptions options(std::uint64_t frames, std::vector<std::string> watch = {}) {
-    replay::ReplayOptions o;
-    o.frames = frames;
-    o.watch = std::move(watch);
-    return o;
-}
-
 // Each word picture and the word it says.
 const std::vector<std::pair<std::string, std::string>> kWords{
     {"obj_spell_ant", "snd_ant"},       {"obj_spell_baby", "snd_baby"},
@@ -53,7 +46,7 @@ TEST(WordPictures, EachSaysItsWordFourFramesAfterATap) {
             std::to_string(frame) + " tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
         expected.push_back(std::to_string(frame + 4) + ":" + kWords[i].second + "@0");
     }
-    const Trace t = run(fixture({{"rm_words", pictures}}), script, options(420));
+    const Trace t = run(fixture({{"rm_words", pictures}}), script, frames(420));
     EXPECT_EQ(t.sounds(true), expected);
     // Each Press stopped its own word first.
     std::vector<std::string> stops;
@@ -101,7 +94,7 @@ TEST(WordPictures, PressGrowsReleaseRestoresAndTheWordFollows) {
         picture.xscale = c.xscale;
         picture.yscale = c.yscale;
         const Trace t = run(fixture({{"rm_words", {picture}}}),
-                            "1 press 640 400\n3 release 640 400\n", options(10, {"obj_spell_dog"}));
+                            "1 press 640 400\n3 release 640 400\n", frames(10, {"obj_spell_dog"}));
         auto s = scales(t);
         s.resize(5);
         EXPECT_EQ(s, c.scales) << c.name;
@@ -124,7 +117,7 @@ TEST(WordPictures, ReleasesBeforeThePendingWordGiveOneWord) {
     };
     for (const Case& c : cases) {
         const Trace t =
-            run(fixture({{"rm_words", {{"obj_spell_cat", 640, 400}}}}), c.script, options(30));
+            run(fixture({{"rm_words", {{"obj_spell_cat", 640, 400}}}}), c.script, frames(30));
         EXPECT_EQ(t.sounds(true), c.words) << c.script;
     }
 }
@@ -133,7 +126,7 @@ TEST(WordPictures, SlidingOffRestoresTheScaleAndSaysNothing) {
     // Press on the picture, slide off, lift elsewhere.
     const Trace t =
         run(fixture({{"rm_words", {{"obj_spell_fox", 640, 400, "spr_box", 1.2, 0.9}}}}),
-            "1 press 640 400\n3 move 900 400\n4 release 900 400\n", options(20, {"obj_spell_fox"}));
+            "1 press 640 400\n3 move 900 400\n4 release 900 400\n", frames(20, {"obj_spell_fox"}));
     auto s = scales(t);
     s.resize(4);
     EXPECT_EQ(s,
@@ -146,7 +139,7 @@ TEST(WordPictures, SlidingOffRestoresTheScaleAndSaysNothing) {
 TEST(WordPictures, AReleaseWhosePressBeganElsewhereSaysTheWord) {
     const Trace t = run(fixture({{"rm_words", {{"obj_spell_obj_cow", 640, 400}}}}),
                         "1 press 900 400\n2 move 640 400\n3 release 640 400\n",
-                        options(20, {"obj_spell_obj_cow"}));
+                        frames(20, {"obj_spell_obj_cow"}));
     for (const std::string& s : scales(t)) EXPECT_EQ(s.substr(s.find(':')), ":1/1");
     EXPECT_TRUE(t.of("stop_sound").empty());
     EXPECT_EQ(t.sounds(true), std::vector<std::string>{"7:snd_cup@0"});
@@ -158,7 +151,7 @@ TEST(WordPictures, LeavingTheRoomBeforeTheWordStartsSilencesIt) {
     const std::string content =
         fixture({{"rm_words", {{"obj_spell_king", 640, 400}, {"obj_next_btn", 1100, 700}}},
                  {"rm_next", {}}});
-    const Trace t = run(content, "1 tap 1100 700\n17 tap 640 400\n", options(40));
+    const Trace t = run(content, "1 tap 1100 700\n17 tap 640 400\n", frames(40));
     EXPECT_EQ(t.sounds(true), std::vector<std::string>{"1:snd_button@0"});
     EXPECT_EQ(t.rooms(), (std::vector<std::string>{"0:rm_words", "20:rm_next"}));
 }
@@ -168,7 +161,7 @@ TEST(WordPictures, APictureOutsideTheRoomIsSilenced) {
     // is stopped in the same frame. A picture inside the room stops nothing.
     const std::string content =
         fixture({{"rm_words", {{"obj_spell_bell", -200, 400}, {"obj_spell_bus", 640, 400}}}});
-    const Trace t = run(content, "3 tap -200 400\n", options(8));
+    const Trace t = run(content, "3 tap -200 400\n", frames(8));
     EXPECT_EQ(t.frames_of("stop_sound", "sound"),
               (std::vector<std::string>{"1:snd_bell", "2:snd_bell", "3:snd_bell", "3:snd_bell",
                                         "4:snd_bell", "5:snd_bell", "6:snd_bell", "7:snd_bell",
