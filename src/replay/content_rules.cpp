@@ -307,11 +307,12 @@ void game_look_rules(const Registry& registry, const Content& content,
             if (thing.empty() || glyph(thing)) continue;
             const std::string& picture = s.sprite->pictures.front();
             auto [it, fresh] = by_picture.emplace(picture, Use{thing, room.name, s.sprite});
-            if (!fresh && it->second.thing != thing && s.role == Role::WordPicture &&
+            if (!fresh && family(it->second.thing) != family(thing) &&
                 reported.insert(picture).second)
-                problems.push_back("picture " + picture +
-                                   " stands for two words: " + it->second.thing + " in room " +
-                                   it->second.room + " and " + thing + " in room " + room.name);
+                problems.push_back("picture " + picture + " stands for two " +
+                                   (s.role == Role::WordPicture ? "words" : "things") + ": " +
+                                   it->second.thing + " in room " + it->second.room + " and " +
+                                   thing + " in room " + room.name);
         }
     std::vector<std::pair<std::string, Use>> uses(by_picture.begin(), by_picture.end());
     for (std::size_t i = 0; i < uses.size(); ++i)
