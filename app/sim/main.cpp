@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "usage: tindlebox-sim [--content FILE] [--room NAME] [--script FILE|-] [--frames N]\n"
     "                     [--seed N] [--watch OBJECT]... [--autoplay]\n"
     "       tindlebox-sim [--content FILE] [--seed N] --monkey FRAMES [--trace]\n"
-    "       tindlebox-sim [--content FILE] --rooms | --validate\n";
+    "       tindlebox-sim [--content FILE] --rooms | --validate [--sounds DIR]\n";
 
 [[noreturn]] void bad_argument(const std::string& what) {
     std::cerr << "tindlebox-sim: " << what << "\n" << kUsage;
@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     std::string script_path;
     tb::replay::ReplayOptions options;
     bool list_rooms = false, validate = false, autoplay = false, trace = false;
+    std::string sounds_dir;
     std::optional<std::uint64_t> monkey;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -94,21 +95,35 @@ int main(int argc, char** argv) {
             if (i + 1 >= args.size()) bad_argument(a + " needs a value");
             return args[++i];
         };
-        if (a == "--content") content_path = value();
-        else if (a == "--room") options.start_room = value();
-        else if (a == "--script") script_path = value();
-        else if (a == "--frames") options.frames = whole_number(a, value());
-        else if (a == "--seed") options.seed = whole_number(a, value());
-        else if (a == "--watch") options.watch.push_back(value());
-        else if (a == "--rooms") list_rooms = true;
-        else if (a == "--validate") validate = true;
-        else if (a == "--autoplay") autoplay = true;
-        else if (a == "--monkey") monkey = whole_number(a, value());
-        else if (a == "--trace") trace = true;
+        if (a == "--content")
+            content_path = value();
+        else if (a == "--room")
+            options.start_room = value();
+        else if (a == "--script")
+            script_path = value();
+        else if (a == "--frames")
+            options.frames = whole_number(a, value());
+        else if (a == "--seed")
+            options.seed = whole_number(a, value());
+        else if (a == "--watch")
+            options.watch.push_back(value());
+        else if (a == "--rooms")
+            list_rooms = true;
+        else if (a == "--validate")
+            validate = true;
+        else if (a == "--sounds")
+            sounds_dir = value();
+        else if (a == "--autoplay")
+            autoplay = true;
+        else if (a == "--monkey")
+            monkey = whole_number(a, value());
+        else if (a == "--trace")
+            trace = true;
         else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
-        } else bad_argument("unknown option " + a);
+        } else
+            bad_argument("unknown option " + a);
     }
 
     try {
@@ -120,12 +135,13 @@ int main(int argc, char** argv) {
             const std::filesystem::path dir = std::filesystem::path(content_path).parent_path();
             inputs.content_dir = dir.string();
             inputs.sound_rows = tb::replay::read_sound_rows((dir / "sounds.tsv").string());
+            inputs.sounds_dir = sounds_dir;
             const auto problems = tb::replay::validate_content(registry, content, inputs);
             for (const auto& p : problems) std::cout << content_path << ": " << p << "\n";
             if (!problems.empty()) return 1;
             std::cout << content_path << ": " << content.rooms.size() << " rooms, "
-                      << content.sprites.size() << " sprites, "
-                      << registry.sounds().size() << " sounds: no problems\n";
+                      << content.sprites.size() << " sprites, " << registry.sounds().size()
+                      << " sounds: no problems\n";
             return 0;
         }
         const tb::Content content =

@@ -1,5 +1,7 @@
 #include "content/load.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -11,7 +13,7 @@ namespace {
 using json = nlohmann::json;
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string file) : m_file(std::move(file)) {}
 
     [[noreturn]] void fail(const std::string& where, const std::string& what) const {
@@ -62,7 +64,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::string m_file;
 };
 
@@ -96,6 +98,30 @@ Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
             if (!p.is_string()) in.fail(where, "\"pictures\" must be a non-empty array of strings");
             s.pictures.push_back(p.get<std::string>());
         }
+    }
+    s.ink_right = s.width;
+    s.ink_bottom = s.height;
+    if (v.contains("ink")) {
+        const auto b = in.numbers(v["ink"], 4, "ink", where);
+        if (b[0] > b[2] || b[1] > b[3]) in.fail(where, "ink must be [left, top, right, bottom]");
+        if (b[0] < -0.5 || b[1] < -0.5 || b[2] > s.width + 0.5 || b[3] > s.height + 0.5)
+            in.fail(where, "ink must lie inside the sprite");
+        s.ink_left = b[0];
+        s.ink_top = b[1];
+        s.ink_right = b[2];
+        s.ink_bottom = b[3];
+    }
+    if (v.contains("look")) {
+        s.look = in.string(v, "look", where);
+        const bool hex = std::all_of(s.look.begin(), s.look.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        });
+        if (!hex || s.look.size() <= 6 || s.look.size() % 2 != 0)
+            in.fail(where, "\"look\" must be an even number of hex digits, more than six");
+    }
+    if (v.contains("thing")) {
+        s.thing = in.string(v, "thing", where);
+        if (s.thing.empty()) in.fail(where, "\"thing\" must not be empty");
     }
     s.speed = in.number_or(v, "speed", 1, where);
     if (v.contains("silhouette")) {
@@ -168,7 +194,8 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
         if (c.room_index(room.name) >= 0) in.fail(where, "a room of this name comes earlier");
         room.width = in.number(rv, "width", where);
         room.height = in.number(rv, "height", where);
-        if (room.width <= 0 || room.height <= 0) in.fail(where, "width and height must be positive");
+        if (room.width <= 0 || room.height <= 0)
+            in.fail(where, "width and height must be positive");
         const double speed = in.number(rv, "speed", where);
         if (speed < 1 || speed > 240 || speed != static_cast<int>(speed))
             in.fail(where, "\"speed\" must be a whole number of frames per second from 1 to 240");
