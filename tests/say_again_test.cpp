@@ -49,6 +49,41 @@ TEST(SayAgain, ATapInAFindTheNumberRoomSaysTheQuestionAgainAfterTheWiggle) {
               (std::vector<std::string>{"219:snd_lets_find_the_number", "219:snd_7"}));
 }
 
+TEST(SayAgain, InEveryActivityRoomATapSaysTheRoomsOwnStartAgainWithItsGaps) {
+    // Whatever a room says when it starts (its question, and the word in a spelling room) is
+    // what a tap says again after the wiggle, sound for sound and gap for gap. (A colour room
+    // also clicks as it is created, at frame 0: that is no part of its question.)
+    const Content content =
+        load_content_file(builtin_content_path(), game_registry(), game_room_checks());
+    const KindId button = *game_registry().find_kind("obj_say_again_btn");
+    int rooms = 0;
+    for (const Room& room : content.rooms) {
+        bool has_button = false;
+        for (const Placement& p : room.instances) has_button = has_button || p.kind == button;
+        if (!has_button) continue;
+        ++rooms;
+        auto o = frames(700);
+        o.start_room = room.name;
+        const Trace t = run_builtin(at(400, " tap @obj_say_again_btn\n"), o);
+        std::vector<std::pair<long, std::string>> start, again;
+        for (const json& l : t.of("sound")) {
+            const long f = l["frame"].get<long>();
+            if (f >= 700) break;
+            const std::string name = l["sound"].get<std::string>();
+            if (f > 0 && f < 400)
+                start.emplace_back(f, name);
+            else if (f > 400)
+                again.emplace_back(f, name);
+        }
+        ASSERT_FALSE(start.empty()) << room.name << " says nothing when it starts";
+        // The wiggle's action runs at 419.
+        const long shift = 419 - start.front().first;
+        for (auto& said : start) said.first += shift;
+        EXPECT_EQ(again, start) << room.name;
+    }
+    EXPECT_GT(rooms, 0);
+}
+
 struct TapCase {
     std::string prompt;
     std::vector<Put> more;
