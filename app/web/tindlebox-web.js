@@ -742,8 +742,9 @@
         page.rooms = assets.rooms;
         page.pictures = new Pictures(assets.pictures);
         page.sounds = new Sounds(assets.sounds);
-        const adCover = document.getElementById("interstitial");
-        page.sounds.covered = () => page.gate.up || !adCover.hidden;
+        // The card's state is the ad SDK's, asked as each sound starts: the page shows the card
+        // only after the frame.
+        page.sounds.covered = () => page.gate.up || page.module._tb_interstitial_showing() !== 0;
 
         // The title room's pictures and the click first, behind the loading bar.
         let first = 0;
