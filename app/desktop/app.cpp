@@ -253,6 +253,8 @@ void Desktop::route(const ScreenPointer& p) {
 void Desktop::run_game_frame() {
     const std::uint64_t frame = m_game->frame() + 1;
     m_ads.before_frame(*m_game, frame);
+    // Whatever covers the game keeps it quiet; the frame runs as ever.
+    m_audio->set_covered(m_gate.is_up() || m_ads.card_up());
     if (m_script) m_script->before_frame(*m_game, *m_trace, frame);
     for (const PointerEvent& e : m_pending) m_game->queue_pointer(e);
     m_pending.clear();

@@ -19,7 +19,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tindlebox-sim [--content FILE] [--room NAME] [--script FILE|-] [--frames N]\n"
-    "                     [--seed N] [--watch OBJECT]... [--autoplay]\n"
+    "                     [--seed N] [--watch OBJECT]... [--say-again-delay FRAMES]\n"
+    "                     [--autoplay]\n"
     "       tindlebox-sim [--content FILE] [--seed N] --monkey FRAMES [--trace]\n"
     "       tindlebox-sim [--content FILE] --rooms | --validate [--sounds DIR]\n";
 
@@ -39,6 +40,13 @@ std::uint64_t whole_number(const std::string& flag, const std::string& text) {
     if (used != text.size() || text.empty() || text[0] == '-')
         bad_argument(flag + " needs a whole number, not \"" + text + "\"");
     return v;
+}
+
+// A say-again delay: whole frames, up to ten minutes at 60 frames a second.
+int delay_frames(const std::string& flag, const std::string& text) {
+    const std::uint64_t frames = whole_number(flag, text);
+    if (frames > 36000) bad_argument(flag + " takes at most 36000 frames, not " + text);
+    return static_cast<int>(frames);
 }
 
 std::string read_all(std::istream& in) {
@@ -107,6 +115,8 @@ int main(int argc, char** argv) {
             options.seed = whole_number(a, value());
         else if (a == "--watch")
             options.watch.push_back(value());
+        else if (a == "--say-again-delay")
+            options.say_again_delay = delay_frames(a, value());
         else if (a == "--rooms")
             list_rooms = true;
         else if (a == "--validate")

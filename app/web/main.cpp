@@ -18,10 +18,10 @@
 
 #include "ads/local_sdk.h"
 #include "content/load.h"
+#include "frontend/channel_plan.h"
 #include "frontend/frame_clock.h"
 #include "runtime/game.h"
 #include "scene.h"
-#include "frontend/channel_plan.h"
 
 // --- Calls into the page: Module.page is the object tindlebox-web.js gives the module.
 // clang-format off
@@ -131,6 +131,7 @@ class WebGame {
 
     // The close control of the house ads' interstitial card.
     void close_interstitial() { m_ads.close_interstitial(); }
+    bool interstitial_showing() const { return m_ads.interstitial_showing(); }
 
     std::string describe() const {
         if (!m_game) return "{}";
@@ -348,6 +349,12 @@ EMSCRIPTEN_KEEPALIVE void tb_pointer(int action, double x, double y) {
 // The close control of the house ads' interstitial card was tapped.
 EMSCRIPTEN_KEEPALIVE void tb_close_interstitial() {
     if (g_game) g_game->close_interstitial();
+}
+
+// Whether the interstitial card covers the game now, for the page's sounds: it asks as it
+// plays, so that a sound of the frame in which the card goes is heard.
+EMSCRIPTEN_KEEPALIVE int tb_interstitial_showing() {
+    return g_game && g_game->interstitial_showing() ? 1 : 0;
 }
 
 // The running room, for the page's read-only debug hook.

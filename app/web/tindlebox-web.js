@@ -239,6 +239,8 @@
             this.unlocked = false;
             this.hidden = document.visibilityState === "hidden";
             this.played = [];  // names of the sounds started, for the debug hook
+            this.covered = () => false;  // whether something covers the game; the page sets it
+            this.wasCovered = false;
             this.done = 0;
             this.total = list.filter((s) => s.file).length;
             this.queue = new Queue((i) => this.fetch(i));
@@ -314,8 +316,17 @@
                 if (this.channels[c]) mask |= 1 << c;
             return mask;
         }
+        // While something covers the game (a full-screen ad, the parental gate) it is not
+        // heard: what plays when the cover comes is stopped, and nothing starts until it goes.
+        // The game runs on underneath and asks for its sounds as before.
+        hushed() {
+            const now = this.covered();
+            if (now && !this.wasCovered) for (let c = 0; c < CHANNELS; c++) this.stop(c);
+            this.wasCovered = now;
+            return now;
+        }
         play(channel, sound) {
-            if (!this.bytes[sound]) return false;
+            if (!this.bytes[sound] || this.hushed()) return false;
             this.stop(channel);
             const slot = {sound, source: null};
             this.channels[channel] = slot;
@@ -551,6 +562,7 @@
 
     function drawFrame(page, items, x, y, scale, roomWidth, roomHeight, background, colour) {
         const now = performance.now();
+        if (page.sounds) page.sounds.hushed();
         const g = draw2d;
         g.setTransform(1, 0, 0, 1, 0, 0);
         g.globalAlpha = 1;
@@ -730,6 +742,9 @@
         page.rooms = assets.rooms;
         page.pictures = new Pictures(assets.pictures);
         page.sounds = new Sounds(assets.sounds);
+        // The card's state is the ad SDK's, asked as each sound starts: the page shows the card
+        // only after the frame.
+        page.sounds.covered = () => page.gate.up || page.module._tb_interstitial_showing() !== 0;
 
         // The title room's pictures and the click first, behind the loading bar.
         let first = 0;

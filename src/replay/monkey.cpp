@@ -149,6 +149,13 @@ void InvariantChecker::steps_done(const Game& game) {
                                                      std::to_string(inst.xscale) + " x " +
                                                      std::to_string(inst.yscale));
         }
+        // The say-again button wiggles anew at every tap; between taps it rests at scale 1.
+        if (const auto* a = std::get_if<SayAgainVars>(&inst.vars)) {
+            if (!a->wiggle.wiggle && (inst.xscale != 1.0 || inst.yscale != 1.0))
+                fail("a wiggle ends at scale 1", name_of(inst) + " rests at scale " +
+                                                     std::to_string(inst.xscale) + " x " +
+                                                     std::to_string(inst.yscale));
+        }
         if (!inst.alive) continue;
         if (inst.kind == m_celebration) {
             celebrating = true;

@@ -5,7 +5,9 @@
 //   2. Timers that have counted down fire (instances in creation order, Timer 0 to 2).
 //   3. Pointer events queued for this frame, in order: each moves the pointer, then Press or
 //      Release goes to every instance under the pointer, whatever its depth, in creation
-//      order; then Pointer leave goes to each instance the pointer has left.
+//      order; after a Press, Global press goes to every instance whose object handles it,
+//      wherever the pointer is, in creation order; then Pointer leave goes to each instance
+//      the pointer has left.
 //   4. Every instance runs its Step (those that existed when the Steps began).
 //   5. Outside room goes to every instance that lies wholly outside the room; sprite
 //      animations advance.
@@ -78,6 +80,13 @@ public:
     void queue_pointer(PointerEvent event) { m_pointer_queue.push_back(event); }
     void queue_ad_event(AdEvent event) { m_ad_queue.push_back(std::move(event)); }
     void run_frame();
+
+    // How long the game waits, in frames, after a question was last said and nothing has been
+    // pressed, before it says the question again; 0: it does not. A setting of the player's,
+    // kept by the front end.
+    static constexpr int kDefaultSayAgainDelay = 900;  // 15 s at 60 frames a second
+    void set_say_again_delay(int frames) { m_say_again_delay = frames > 0 ? frames : 0; }
+    int say_again_delay() const { return m_say_again_delay; }
 
     // --- State, for drivers and tests.
     std::uint64_t frame() const { return m_frame; }
@@ -178,6 +187,7 @@ private:
     Change m_change = Change::None;
     int m_change_room = -1;
     double m_pointer_x = 0, m_pointer_y = 0;
+    int m_say_again_delay = kDefaultSayAgainDelay;
 };
 
 }  // namespace tb

@@ -394,6 +394,37 @@ TEST_F(Mixer, PlaysByPriorityOnSixteenChannelsAndStopsEveryCopy) {
     EXPECT_EQ(text.find("snd_silent"), text.rfind("snd_silent")) << text;
 }
 
+TEST_F(Mixer, NothingIsHeardWhileTheGameIsCovered) {
+    TempFolder folder;
+    folder.write("sounds/snd_question.wav", wav(5));
+    Registry registry;
+    const SoundId question = registry.sound("snd_question");
+    Content content;
+    std::ostringstream said;
+    Log log(said);
+    MixerAudio audio(registry, content, folder.path(), folder.path() / "sounds", log);
+    ASSERT_TRUE(audio.is_open());
+    auto heard = [] {
+        const auto now = chunks();
+        return std::count_if(now.begin(), now.end(), [](Mix_Chunk* c) { return c != nullptr; });
+    };
+
+    audio.play(question, 1);
+    EXPECT_EQ(heard(), 1);
+    // The cover comes: what plays stops, and nothing new starts under it.
+    audio.set_covered(true);
+    EXPECT_EQ(heard(), 0);
+    audio.play(question, 1);
+    audio.play(question, 0);
+    EXPECT_EQ(heard(), 0);
+    audio.set_covered(true);
+    EXPECT_EQ(heard(), 0);
+    // It goes: the next sound is heard again.
+    audio.set_covered(false);
+    audio.play(question, 1);
+    EXPECT_EQ(heard(), 1);
+}
+
 TEST_F(Mixer, HighPrioritySoundsAreNeverCut) {
     TempFolder folder;
     folder.write("snd_a.wav", wav(5));

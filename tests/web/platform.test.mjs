@@ -227,6 +227,31 @@ test("with house ads on, the banner shows on the menus and the interstitial card
     assert.deepEqual(page.problems, []);
 });
 
+test("under the interstitial card the game is not heard; when it goes, the question is said again",
+     async (t) => {
+    const context = await browser.newContext(s.PHONE);
+    t.after(() => context.close());
+    await s.stayHome(context, server.url);
+    const page = await s.open(context, server.url + "?ads=house");
+    await s.tapObject(page, "obj_play_btn");
+    await s.waitForRoom(page, "rm_menu_01");
+    await page.waitForFunction(() => window.tindlebox.audio() === "running");
+    await s.tapObject(page, "obj_numbers");
+    await s.waitForRoom(page, "rm_find_room_01");
+    await page.waitForFunction(() => !document.getElementById("interstitial").hidden, null, {timeout: 5000});
+    // The room's question is due under the card: the game asks for it, and nothing is heard.
+    const before = (await page.evaluate(() => window.tindlebox.played())).length;
+    await s.waitFrames(page, 130);
+    const under = (await page.evaluate(() => window.tindlebox.played())).slice(before);
+    assert.deepEqual(under, [], "nothing starts under the card");
+    await page.locator("#interstitial .close").tap();
+    await page.waitForFunction(() => document.getElementById("interstitial").hidden);
+    await page.waitForFunction(
+        (n) => window.tindlebox.played().slice(n).includes("snd_lets_find_the_number"), before,
+        {timeout: 5000});
+    assert.deepEqual(page.problems, []);
+});
+
 test("where the browser has a share sheet, the link goes to it past the gate", async (t) => {
     const context = await browser.newContext(s.PHONE);
     t.after(() => context.close());
