@@ -19,13 +19,18 @@ namespace {
 // What an instance is to the child.
 enum class Role : std::uint8_t { Other, Button, Answer, Piece, Shadow, Dummy, WordPicture };
 
-// The buttons that leave the room, start it again or step through the rooms.
+// The buttons that leave the room, start it again, step through the rooms or do something
+// else for the grown-up or the child: the button rules (size, room round them) hold for every
+// object named here, so a new button is one more line.
+constexpr std::string_view kNavigationButtons[] = {
+    "obj_close_btn_1",    "obj_close_btn_2", "obj_close_btn_3",  "obj_menu_close",
+    "obj_main_close_btn", "obj_restart_btn", "obj_previous_btn", "obj_next_btn",
+    "obj_say_again_btn",  "obj_parents_btn",
+};
+
 bool is_navigation_button(std::string_view name) {
-    static const std::set<std::string_view> buttons{
-        "obj_close_btn_1",  "obj_close_btn_2",    "obj_close_btn_3",
-        "obj_menu_close",   "obj_main_close_btn", "obj_restart_btn",
-        "obj_previous_btn", "obj_next_btn",       "obj_say_again_btn"};
-    return buttons.count(name) > 0;
+    return std::find(std::begin(kNavigationButtons), std::end(kNavigationButtons), name) !=
+           std::end(kNavigationButtons);
 }
 
 Role role_of(const ObjectKind& kind) {
