@@ -8,15 +8,17 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include "desktop_platform.h"
 #include "frontend/frame_clock.h"
+#include "frontend/gate_layout.h"
+#include "frontend/parental_gate.h"
 #include "gate_view.h"
 #include "house_ads.h"
 #include "letterbox.h"
 #include "mixer_audio.h"
-#include "parental_gate.h"
 #include "picture_cache.h"
 #include "pointer_input.h"
 #include "replay/replay.h"
@@ -96,7 +98,7 @@ class Desktop {
     std::unique_ptr<TextPainter> m_text;
     std::unique_ptr<GateView> m_gate_view;
     std::unique_ptr<MixerAudio> m_audio;
-    ParentalGate m_gate;
+    frontend::ParentalGate m_gate;
     std::unique_ptr<DesktopSystem> m_system;
 #ifdef TB_HOUSE_ADS
     HouseAds m_ads{ads::LocalFill::HouseAds};
@@ -130,7 +132,9 @@ Desktop::Desktop(const Options& options, const Registry& registry, const Content
       m_folders(folders),
       m_seed(seed),
       m_log(log),
-      m_started(started) {}
+      m_started(started),
+      // The gate's numbers follow --seed when given (for tests), else they are new each start.
+      m_gate(options.seed ? *options.seed : std::random_device{}()) {}
 
 Desktop::~Desktop() {
     // The game goes before the services it calls, the textures before their renderer.
@@ -206,6 +210,15 @@ void Desktop::handle(const SDL_Event& e) {
                     m_gate.close();
                 else
                     SDL_SetWindowFullscreen(m_window.get(), 0);
+            } else if (m_gate.is_up()) {
+                // The gate's digits, from the row above the letters or the number pad.
+                const SDL_Keycode k = e.key.keysym.sym;
+                if (k >= SDLK_0 && k <= SDLK_9)
+                    m_gate.type_digit(k - SDLK_0, SDL_GetTicks());
+                else if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+                    m_gate.type_digit(k - SDLK_KP_1 + 1, SDL_GetTicks());
+                else if (k == SDLK_KP_0)
+                    m_gate.type_digit(0, SDL_GetTicks());
             }
             return;
         case SDL_WINDOWEVENT:
@@ -233,7 +246,11 @@ void Desktop::route(const ScreenPointer& p) {
     if (p.action == PointerAction::Release) m_owner = PointerOwner::Nobody;
 
     if (to == PointerOwner::Gate) {
-        m_gate.pointer(p.action, p.x, p.y, SDL_GetTicks(), gate_layout(m_out_w, m_out_h));
+        // The primary pointer is the gate's one finger; a key counts when it goes down and up
+        // on it.
+        const int key = frontend::gate_layout(m_out_w, m_out_h).key_at(p.x, p.y);
+        if (p.action == PointerAction::Press) m_gate.press(0, key);
+        if (p.action == PointerAction::Release) m_gate.release(0, key, SDL_GetTicks());
         return;
     }
     if (to == PointerOwner::Ad) {
@@ -266,7 +283,7 @@ void Desktop::render() {
     SDL_RenderClear(r);
     m_room_view->draw(*m_game, letterbox(), now);
     m_ads.draw(r, *m_text, m_out_w, m_out_h);
-    m_gate_view->draw(m_gate, gate_layout(m_out_w, m_out_h), now);
+    m_gate_view->draw(m_gate, frontend::gate_layout(m_out_w, m_out_h), now);
     if (!m_note.empty() && now < m_note_until) m_gate_view->draw_note(m_note, m_out_w, m_out_h);
 }
 
@@ -294,8 +311,7 @@ int Desktop::run() {
                                            m_folders.sounds, m_log);
     m_system = std::make_unique<DesktopSystem>(
         m_gate, m_log,
-        m_options.verbose ? DesktopSystem::DebugLog::Written : DesktopSystem::DebugLog::Quiet,
-        m_options.seed);
+        m_options.verbose ? DesktopSystem::DebugLog::Written : DesktopSystem::DebugLog::Quiet);
     m_system->set_gate_available(m_text->has_font());
     update_orientation();
 

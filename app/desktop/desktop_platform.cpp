@@ -4,13 +4,8 @@
 
 namespace tb::desktop {
 
-DesktopSystem::DesktopSystem(ParentalGate& gate, Log& log, DebugLog debug,
-                             std::optional<std::uint64_t> gate_seed)
-    : m_gate(gate),
-      m_log(log),
-      m_debug(debug),
-      m_random(gate_seed ? static_cast<std::mt19937::result_type>(*gate_seed)
-                         : std::random_device{}()) {}
+using frontend::LeaveAction;
+using frontend::LeaveRequest;
 
 void DesktopSystem::ask(LeaveRequest request) {
     // Nothing leaves the game without a grown-up: with no gate to show, the request goes, as
@@ -19,7 +14,7 @@ void DesktopSystem::ask(LeaveRequest request) {
         m_log.once("no gate", "the parental gate cannot be shown: nothing is opened or shared");
         return;
     }
-    m_gate.open(std::move(request), m_random);
+    m_gate.open(std::move(request), SDL_GetTicks());
 }
 
 void DesktopSystem::open_url(std::string_view url) {
@@ -46,6 +41,8 @@ std::string DesktopSystem::carry_out(const LeaveRequest& request) {
             }
             m_log.line("copied to the clipboard: " + request.text);
             return "Link copied";
+        case LeaveAction::ParentsCorner:
+            return {};
     }
     return {};
 }

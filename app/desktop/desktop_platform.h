@@ -4,12 +4,10 @@
 // traced and scripted like a headless one.
 #pragma once
 
-#include <optional>
-#include <random>
 #include <string_view>
 
+#include "frontend/parental_gate.h"
 #include "log.h"
-#include "parental_gate.h"
 #include "replay/trace.h"
 #include "runtime/platform.h"
 
@@ -19,10 +17,8 @@ class DesktopSystem final : public System {
   public:
     enum class DebugLog : std::uint8_t { Quiet, Written };
 
-    // The gate's sums are drawn from `gate_seed` when given (--seed, for tests), else anew each
-    // start.
-    DesktopSystem(ParentalGate& gate, Log& log, DebugLog debug,
-                  std::optional<std::uint64_t> gate_seed);
+    DesktopSystem(frontend::ParentalGate& gate, Log& log, DebugLog debug)
+        : m_gate(gate), m_log(log), m_debug(debug) {}
 
     void open_url(std::string_view url) override;
     void share(std::string_view text) override;
@@ -38,15 +34,16 @@ class DesktopSystem final : public System {
     void set_gate_available(bool available) { m_gate_available = available; }
     // Carries out a request the gate let through: opens the address with the system, or puts
     // the share text on the clipboard. Returns a note for the screen ("Link copied"), if any.
-    std::string carry_out(const LeaveRequest& request);
+    std::string carry_out(const frontend::LeaveRequest& request);
+    // The parents' corner, behind the gate.
+    void open_parents_corner() { ask({frontend::LeaveAction::ParentsCorner, {}}); }
 
   private:
-    void ask(LeaveRequest request);
+    void ask(frontend::LeaveRequest request);
 
-    ParentalGate& m_gate;
+    frontend::ParentalGate& m_gate;
     Log& m_log;
     DebugLog m_debug;
-    std::mt19937 m_random;
     double m_orientation = 0;
     bool m_gate_available = true;
 };

@@ -17,7 +17,6 @@
     const HEADROOM = 1.04;
     const KEEP_MS = 10000;
     const LOADERS = 6;  // pictures or sounds fetched at once
-    const HOLD_MS = 3000;
     const NOTE_MS = 2000;
 
     const canvas = document.getElementById("game");
@@ -357,128 +356,130 @@
 
     // ----- The parental gate
 
-    // Before the store page opens or the share link goes out, a grown-up presses and holds a
-    // button for three seconds and then taps the answer of a sum among three numbers. The close
-    // control or a wrong answer lets the request go, as a failed opening would. The game keeps
-    // running underneath.
+    // Before the store page opens or the share link goes out, a grown-up types the two numbers
+    // the gate shows in words on its keypad. The gate's logic is the module's (the same as the
+    // desktop's): this side draws it in the page, as a modal dialog a screen reader announces
+    // and a keyboard can work, and hands on what fingers and keys do. The game keeps running
+    // underneath. A key counts when one finger goes down and comes up on it.
+    const GATE_CLOSE = 10, GATE_NOWHERE = -1, KEYBOARD = -2;
+
     class Gate {
         constructor() {
             this.root = document.getElementById("gate");
-            this.holdStage = this.root.querySelector(".stage-hold");
-            this.sumStage = this.root.querySelector(".stage-sum");
-            this.holdButton = this.root.querySelector(".hold");
-            this.holdFill = this.root.querySelector(".hold .fill");
-            this.question = this.root.querySelector(".question");
-            this.answers = [...this.root.querySelectorAll(".answers button")];
+            this.card = this.root.querySelector(".card");
+            this.title = this.root.querySelector(".title");
+            this.prompt = this.root.querySelector(".prompt");
+            this.typed = [...this.root.querySelectorAll(".typed span")];
+            this.keys = [...this.root.querySelectorAll(".keys button")];
+            this.closeButton = this.root.querySelector(".close");
             this.note = document.getElementById("note");
-            this.request = null;
-            this.stage = "closed";
-            this.holdSince = 0;
-            this.holding = null;  // the pointer holding the button
+            this.module = null;
+            this.state = {up: false, stage: "closed"};
+            this.said = "";
+            this.returnFocus = null;
+            this.timer = 0;
 
-            // A button counts when the finger goes down and up on it after it showed: the finger
-            // that held the button is still down when the sum comes up over the same place.
-            this.pressed = null;
-            const press = (button, act) => {
-                button.addEventListener("pointerdown", () => (this.pressed = button));
-                button.addEventListener("pointerup", () => {
-                    const pressed = this.pressed === button;
-                    this.pressed = null;
-                    if (pressed) act();
-                });
-                button.addEventListener("pointercancel", () => (this.pressed = null));
-                // Keyboards and screen readers.
-                button.addEventListener("click", (e) => {
-                    if (e.detail === 0) act();
-                });
+            const keyOf = (element) => {
+                const button = element && element.closest ? element.closest("#gate button") : null;
+                if (!button) return GATE_NOWHERE;
+                return button === this.closeButton ? GATE_CLOSE : this.keys.indexOf(button);
             };
-            press(this.root.querySelector(".close"), () => this.close());
+            // Every finger on the gate counts, on a key or not: a second finger spoils a touch.
+            this.root.addEventListener("pointerdown", (e) => {
+                e.preventDefault();
+                this.module._tb_gate_press(e.pointerId, keyOf(e.target));
+                this.render();
+            });
+            this.root.addEventListener("pointerup", (e) => {
+                const under = document.elementFromPoint(e.clientX, e.clientY);
+                this.module._tb_gate_release(e.pointerId, keyOf(under), performance.now());
+                this.render();
+            });
+            this.root.addEventListener("pointercancel", (e) => {
+                this.module._tb_gate_cancel(e.pointerId);
+                this.render();
+            });
             this.root.addEventListener("contextmenu", (e) => e.preventDefault());
-            this.holdButton.addEventListener("pointerdown", (e) => {
-                if (this.stage !== "hold" || this.holding !== null) return;
-                this.holding = e.pointerId;
-                this.holdSince = performance.now();
-                this.holdButton.setPointerCapture(e.pointerId);
-                this.tick();
-            });
-            const letGo = (e) => {
-                if (e.pointerId !== this.holding) return;
-                this.holding = null;
-                if (this.stage === "hold") this.holdFill.style.width = "0%";
-            };
-            this.holdButton.addEventListener("pointerup", letGo);
-            this.holdButton.addEventListener("pointercancel", letGo);
-            // Sliding off the button ends the hold; it starts again from nothing.
-            this.holdButton.addEventListener("pointermove", (e) => {
-                if (e.pointerId !== this.holding) return;
-                const b = this.holdButton.getBoundingClientRect();
-                if (e.clientX < b.left || e.clientX > b.right || e.clientY < b.top || e.clientY > b.bottom)
-                    letGo(e);
-            });
-            this.answers.forEach((button, i) => press(button, () => this.answer(i)));
+            // Enter or Space on a focused key (a click with no pointer behind it).
+            const all = [...this.keys, this.closeButton];
+            all.forEach((button) => button.addEventListener("click", (e) => {
+                if (e.detail !== 0) return;
+                this.module._tb_gate_key(keyOf(button), performance.now());
+                this.render();
+            }));
             document.addEventListener("keydown", (e) => {
-                if (e.key === "Escape" && this.stage !== "closed") this.close();
+                if (!this.state.up) return;
+                if (e.key === "Escape") {
+                    e.preventDefault();
+                    this.module._tb_gate_close();
+                    this.render();
+                } else if (/^[0-9]$/.test(e.key)) {
+                    e.preventDefault();
+                    this.module._tb_gate_digit(Number(e.key), performance.now());
+                    this.render();
+                } else if (e.key === "Tab") {
+                    // Focus stays in the dialog: Tab goes round its buttons.
+                    const order = [this.closeButton, ...this.keys].filter((b) => !b.closest("[hidden]"));
+                    const i = order.indexOf(document.activeElement);
+                    e.preventDefault();
+                    const next = i < 0 ? 0 : (i + (e.shiftKey ? order.length - 1 : 1)) % order.length;
+                    order[next].focus();
+                }
             });
         }
-        get up() { return this.stage !== "closed"; }
-        // A request from the game: 0 open the address, 1 share the text. While one waits at the
-        // gate, later ones are let go.
-        ask(action, text) {
-            if (this.up) return;
-            this.request = {action, text};
-            this.stage = "hold";
-            this.holding = null;
-            this.holdFill.style.width = "0%";
-            this.holdStage.hidden = false;
-            this.sumStage.hidden = true;
-            this.root.hidden = false;
-        }
-        tick() {
-            if (this.stage !== "hold" || this.holding === null) return;
-            const held = performance.now() - this.holdSince;
-            this.holdFill.style.width = `${Math.min(100, (100 * held) / HOLD_MS)}%`;
-            if (held >= HOLD_MS) {
-                this.holding = null;
-                this.showSum();
+        get up() { return this.state.up; }
+        // Draws what the module's gate says; carries out a request a grown-up let through.
+        render() {
+            const was = this.state;
+            const s = JSON.parse(this.module.UTF8ToString(this.module._tb_gate_state(performance.now())));
+            this.state = s;
+            if (s.passed) this.carryOut(s.passed);
+            if (!s.up) {
+                clearInterval(this.timer);
+                this.timer = 0;
+                this.said = "";
+                if (was.up) {
+                    this.root.hidden = true;
+                    const back = this.returnFocus;
+                    this.returnFocus = null;
+                    if (back && back.focus) back.focus();
+                }
                 return;
             }
-            requestAnimationFrame(() => this.tick());
+            this.title.textContent = s.title;
+            // The prompt is the live region: a new stage or a new number is announced.
+            if (s.prompt !== this.said) {
+                this.prompt.textContent = s.prompt;
+                this.said = s.prompt;
+            }
+            const locked = s.stage === "locked";
+            this.root.querySelector(".typed").hidden = locked;
+            this.root.querySelector(".keys").hidden = locked;
+            this.typed.forEach((box, i) => (box.textContent = s.typed[i] || ""));
+            this.keys.forEach((button, i) => {
+                button.textContent = String(s.keys[i]);
+                button.classList.toggle("down", s.pressed === i);
+            });
+            if (!was.up) {
+                this.returnFocus = document.activeElement;
+                this.root.hidden = false;
+                (locked ? this.closeButton : this.keys[0]).focus({preventScroll: true});
+            }
+            // While locked, the seconds count down and the numbers come back when they are up.
+            if (locked && !this.timer) this.timer = setInterval(() => this.render(), 1000);
+            if (!locked && this.timer) {
+                clearInterval(this.timer);
+                this.timer = 0;
+                if (document.activeElement === this.closeButton) this.keys[0].focus({preventScroll: true});
+            }
         }
-        showSum() {
-            // A sum with a two-digit answer, 10 to 18; the wrong choices lie within three of it.
-            const pick = (lo, hi) => lo + Math.floor(Math.random() * (hi - lo + 1));
-            let a = pick(4, 9), b = pick(6, 9);
-            if (Math.random() < 0.5) [a, b] = [b, a];
-            this.sum = a + b;
-            const near = [-3, -2, -1, 1, 2, 3].map((d) => this.sum + d);
-            shuffle(near);
-            this.choices = shuffle([this.sum, near[0], near[1]]);
-            this.question.textContent = `What is ${a} + ${b}?`;
-            this.choices.forEach((n, i) => (this.answers[i].textContent = String(n)));
-            this.stage = "sum";
-            this.pressed = null;
-            this.holdStage.hidden = true;
-            this.sumStage.hidden = false;
-        }
-        answer(i) {
-            if (this.stage !== "sum") return;
-            const request = this.request;
-            const right = this.choices[i] === this.sum;
-            this.close();
-            if (right) this.carryOut(request);
-        }
-        close() {
-            this.stage = "closed";
-            this.request = null;
-            this.holding = null;
-            this.root.hidden = true;
-        }
-        // Inside the grown-up's tap, so that the browser lets the window open.
+        // Inside the grown-up's tap or key, so that the browser lets the window open.
         carryOut(request) {
             if (request.action === 0) {
                 window.open(request.text, "_blank", "noopener");
                 return;
             }
+            if (request.action !== 1) return;
             if (navigator.share) {
                 navigator.share({text: request.text}).catch(() => {});
                 return;
@@ -491,14 +492,6 @@
             clearTimeout(this.noteTimer);
             this.noteTimer = setTimeout(() => (this.note.hidden = true), NOTE_MS);
         }
-    }
-
-    function shuffle(a) {
-        for (let i = a.length - 1; i > 0; i--) {
-            const j = Math.floor(Math.random() * (i + 1));
-            [a[i], a[j]] = [a[j], a[i]];
-        }
-        return a;
     }
 
     // The clipboard, or where it is not offered (a page not served securely) a hidden text box.
@@ -706,7 +699,7 @@
                 soundsPlaying: () => page.sounds.playingMask(),
                 playSound: (channel, sound) => page.sounds.play(channel, sound),
                 stopSound: (channel) => page.sounds.stop(channel),
-                leave: (action, text) => page.gate.ask(action, text),
+                gateChanged: () => page.gate.render(),
                 log: (line) => console.debug(line),
                 visible: (shown) => page.sounds.visible(shown),
                 houseAds: (...args) => page.showHouseAds(...args),
@@ -717,6 +710,7 @@
             },
         });
         const m = page.module;
+        page.gate.module = m;
         page.showHouseAds = houseAds(page);
         const text = new TextDecoder().decode(contentBytes);
         const size = m.lengthBytesUTF8(text) + 1;
@@ -772,7 +766,7 @@
             }),
             audio: () => page.sounds.context.state,
             played: () => page.sounds.played.slice(),
-            gate: () => ({up: page.gate.up, stage: page.gate.stage}),
+            gate: () => ({...page.gate.state}),
             worker: () => page.worker,
             // The files the page had fetched when the title screen showed.
             firstFiles: () => page.firstFiles.slice(),

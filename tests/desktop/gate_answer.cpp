@@ -1,11 +1,11 @@
-// tb_gate_answer SEED WIDTHxHEIGHT: where, in a window of that many pixels, the hold button of
-// the parental gate is and where the right answer of its first sum lies, when the desktop game
-// was started with --seed SEED. For the test that passes the gate with real mouse input.
+// tb_gate_answer SEED WIDTHxHEIGHT: where, in a window of that many pixels, the parental gate's
+// keys for its two numbers lie, digit by digit, when the desktop game was started with --seed
+// SEED. For the test that passes the gate with real mouse input.
 #include <cstdio>
-#include <random>
 #include <string>
 
-#include "parental_gate.h"
+#include "frontend/gate_layout.h"
+#include "frontend/parental_gate.h"
 
 int main(int argc, char** argv) {
     int w = 0, h = 0;
@@ -13,18 +13,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tb_gate_answer SEED WIDTHxHEIGHT\n");
         return 2;
     }
-    // As the desktop's system seeds it.
-    std::mt19937 random(static_cast<std::mt19937::result_type>(std::stoull(argv[1])));
-    tb::desktop::ParentalGate gate;
-    gate.open({tb::desktop::LeaveAction::Share, ""}, random);
-    const tb::desktop::GateLayout g = tb::desktop::gate_layout(w, h);
-    auto centre = [](const tb::desktop::Rect& r) {
-        return std::to_string(static_cast<int>(r.x + r.width / 2)) + " " +
-               std::to_string(static_cast<int>(r.y + r.height / 2));
+    using tb::frontend::ParentalGate;
+    // As the desktop seeds it.
+    ParentalGate gate(std::stoull(argv[1]));
+    gate.open({tb::frontend::LeaveAction::Share, ""}, 0);
+    const tb::frontend::GateLayout g = tb::frontend::gate_layout(w, h);
+    auto centre = [&](int digit) {
+        for (int k = 0; k < ParentalGate::kKeys; ++k)
+            if (gate.digit_at(k) == digit) {
+                const tb::frontend::Rect& r = g.keys[static_cast<std::size_t>(k)];
+                return std::to_string(static_cast<int>(r.centre_x())) + " " +
+                       std::to_string(static_cast<int>(r.centre_y()));
+            }
+        return std::string("? ?");
     };
-    for (int i = 0; i < 3; ++i)
-        if (gate.choices()[i] == gate.first() + gate.second())
-            std::printf("hold %s\nright %s\nwrong %s\n", centre(g.hold).c_str(),
-                        centre(g.answers[i]).c_str(), centre(g.answers[(i + 1) % 3]).c_str());
+    for (int stage = 1; stage <= 2; ++stage) {
+        const int n = gate.answer();
+        std::printf("digit %s\n", centre(n / 10).c_str());
+        gate.type_digit(n / 10, 0);
+        std::printf("digit %s\n", centre(n % 10).c_str());
+        gate.type_digit(n % 10, 0);
+    }
     return 0;
 }

@@ -1,0 +1,402 @@
+// The parental gate's logic, played headless: a grown-up gets through in a few seconds with one
+// hand or the keyboard; a toddler model (quick taps, long presses, two-finger touches, swipes
+// and keyboard mashing, anywhere on the screen and on the gate's own keys) never does, over a
+// million actions; what no stage of the gate lets through; and the lock after wrong answers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frontend/gate_layout.h"
+#include "frontend/number_words.h"
+#include "frontend/parental_gate.h"
+
+namespace tb::test {
+namespace {
+
+using frontend::GateLayout;
+using frontend::LeaveAction;
+using frontend::LeaveRequest;
+using frontend::ParentalGate;
+using Stage = ParentalGate::Stage;
+
+TEST(NumberInWords, WritesTheNamesOfNumbers) {
+    const std::vector<std::pair<int, std::string>> cases{
+        {0, "zero"},      {7, "seven"},         {10, "ten"},         {13, "thirteen"},
+        {19, "nineteen"}, {20, "twenty"},       {21, "twenty-one"},  {47, "forty-seven"},
+        {60, "sixty"},    {88, "eighty-eight"}, {99, "ninety-nine"}, {100, ""}};
+    for (const auto& [n, words] : cases) EXPECT_EQ(frontend::number_in_words(n), words) << n;
+}
+
+// A grown-up reads the words and finds the digits on the keypad.
+int read_words(const std::string& words) {
+    for (int n = 10; n < 100; ++n)
+        if (frontend::number_in_words(n) == words) return n;
+    return -1;
+}
+
+int key_of(const ParentalGate& gate, int digit) {
+    for (int k = 0; k < ParentalGate::kKeys; ++k)
+        if (gate.digit_at(k) == digit) return k;
+    return -1;
+}
+
+struct Adult {
+    ParentalGate& gate;
+    GateLayout layout;
+    double now = 0;
+
+    // One finger down and up on a point of the screen, 150 ms, then 450 ms to find the next.
+    void tap_at(double x, double y) {
+        gate.press(0, layout.key_at(x, y));
+        now += 150;
+        gate.release(0, layout.key_at(x, y), now);
+        now += 450;
+    }
+    void tap_key(int key) {
+        const auto& r = key == ParentalGate::kClose ? layout.close : layout.keys[key];
+        tap_at(r.centre_x(), r.centre_y());
+    }
+    void type_number(int n) {
+        tap_key(key_of(gate, n / 10));
+        tap_key(key_of(gate, n % 10));
+    }
+    // Reads the card (two seconds) and types what it asks.
+    void answer() {
+        now += 2000;
+        type_number(read_words(gate.words()));
+    }
+};
+
+TEST(ParentalGate, AGrownUpGetsThroughWithOneHandInAFewSeconds) {
+    for (std::uint64_t seed = 1; seed <= 50; ++seed) {
+        ParentalGate gate(seed);
+        Adult adult{gate, frontend::gate_layout(800, 450)};
+        ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "https://example.test/x"}, adult.now));
+        EXPECT_EQ(gate.stage(), Stage::First);
+        EXPECT_EQ(gate.prompt(0), "Type the number " + gate.words());
+        adult.answer();
+        ASSERT_EQ(gate.stage(), Stage::Second) << "seed " << seed;
+        EXPECT_EQ(gate.prompt(0), "Now type the number " + gate.words());
+        EXPECT_FALSE(gate.take_passed().has_value());
+        adult.answer();
+        EXPECT_FALSE(gate.is_up());
+        const auto passed = gate.take_passed();
+        ASSERT_TRUE(passed.has_value()) << "seed " << seed;
+        EXPECT_EQ(passed->text, "https://example.test/x");
+        EXPECT_FALSE(gate.take_passed().has_value());  // once
+        EXPECT_LT(adult.now, 15000);
+    }
+}
+
+TEST(ParentalGate, AGrownUpTypesTheDigitsOnAKeyboard) {
+    ParentalGate gate(3);
+    ASSERT_TRUE(gate.open({LeaveAction::ParentsCorner, ""}, 0));
+    EXPECT_EQ(gate.title(), "Parents' corner");
+    for (int stage = 0; stage < 2; ++stage) {
+        const int n = read_words(gate.words());
+        gate.type_digit(n / 10, 1000);
+        EXPECT_EQ(gate.typed(), std::to_string(n / 10));
+        gate.type_digit(n % 10, 1200);
+    }
+    const auto passed = gate.take_passed();
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_EQ(passed->action, LeaveAction::ParentsCorner);
+}
+
+TEST(ParentalGate, NumbersHaveTwoDifferentDigitsAndTheKeypadIsShuffledForEach) {
+    ParentalGate gate(9);
+    std::set<std::string> orders;
+    std::set<int> numbers;
+    for (int i = 0; i < 1000; ++i) {
+        gate.close();
+        ASSERT_TRUE(gate.open({LeaveAction::Share, "t"}, 0));
+        const int n = read_words(gate.words());
+        ASSERT_GE(n, 10) << gate.words();
+        EXPECT_NE(n / 10, n % 10);
+        EXPECT_EQ(n, gate.answer());
+        numbers.insert(n);
+        std::string order;
+        std::set<int> digits;
+        for (int k = 0; k < ParentalGate::kKeys; ++k) {
+            order += static_cast<char>('0' + gate.digit_at(k));
+            digits.insert(gate.digit_at(k));
+        }
+        EXPECT_EQ(digits.size(), 10u);
+        orders.insert(order);
+    }
+    EXPECT_EQ(numbers.size(), 81u);  // every two-digit number without a repeated digit
+    EXPECT_GT(orders.size(), 990u);
+}
+
+// What does not type a digit, or does not get through, at either stage.
+TEST(ParentalGate, NoStageFallsToHoldingOneSpotTwoFingersOrSwipes) {
+    struct Case {
+        const char* what;
+        std::function<void(ParentalGate&, Adult&)> act;
+        std::string typed_after;  // "" or "d" for the first digit of the number
+    };
+    const std::vector<Case> cases{
+        {"a finger held on the right key for five seconds types one digit",
+         [](ParentalGate& g, Adult& a) {
+             const int k = key_of(g, g.answer() / 10);
+             g.press(0, k);
+             a.now += 5000;
+             g.release(0, k, a.now);
+         },
+         "d"},
+        {"two fingers on the right key type nothing",
+         [](ParentalGate& g, Adult& a) {
+             const int k = key_of(g, g.answer() / 10);
+             g.press(1, k);
+             g.press(2, k);
+             g.release(2, k, a.now += 100);
+             g.release(1, k, a.now += 100);
+         },
+         ""},
+        {"a swipe from the right key to another types nothing",
+         [](ParentalGate& g, Adult& a) {
+             const int k = key_of(g, g.answer() / 10);
+             g.press(0, k);
+             g.release(0, (k + 1) % 10, a.now += 300);
+         },
+         ""},
+        {"a finger the system takes away types nothing",
+         [](ParentalGate& g, Adult& a) {
+             g.press(0, key_of(g, g.answer() / 10));
+             g.cancel(0);
+             a.now += 100;
+         },
+         ""},
+        {"taps beside the keys type nothing",
+         [](ParentalGate& g, Adult& a) {
+             for (int i = 0; i < 20; ++i) a.tap_at(a.layout.card.x + 2, a.layout.card.y + 40);
+             (void)g;
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        for (int stage = 0; stage < 2; ++stage) {
+            ParentalGate gate(17);
+            Adult adult{gate, frontend::gate_layout(1280, 800)};
+            gate.open({LeaveAction::OpenUrl, "u"}, 0);
+            if (stage == 1) adult.answer();
+            ASSERT_EQ(gate.stage(), stage == 0 ? Stage::First : Stage::Second);
+            c.act(gate, adult);
+            const std::string want =
+                c.typed_after.empty() ? "" : std::to_string(gate.answer() / 10);
+            EXPECT_EQ(gate.typed(), want) << c.what << " at stage " << stage + 1;
+            EXPECT_EQ(gate.wrong(), 0) << c.what;
+        }
+    }
+    // One spot tapped again and again types a digit twice, which no number has.
+    for (int spot = 0; spot < ParentalGate::kKeys; ++spot) {
+        ParentalGate gate(static_cast<std::uint64_t>(spot) + 100);
+        Adult adult{gate, frontend::gate_layout(1280, 800)};
+        gate.open({LeaveAction::OpenUrl, "u"}, 0);
+        for (int tap = 0; tap < 600; ++tap) {
+            if (!gate.is_up()) gate.open({LeaveAction::OpenUrl, "u"}, adult.now);
+            adult.tap_key(spot);
+            ASSERT_NE(gate.stage(), Stage::Second) << "key " << spot;
+            ASSERT_FALSE(gate.take_passed().has_value());
+        }
+    }
+}
+
+TEST(ParentalGate, ThreeWrongAnswersShutItForAMinuteThenTwiceAsLong) {
+    ParentalGate gate(5);
+    Adult adult{gate, frontend::gate_layout(1280, 800)};
+    auto answer_wrong = [&] { adult.type_number(gate.answer() == 98 ? 87 : 98); };
+    gate.open({LeaveAction::Share, "link"}, 0);
+    answer_wrong();
+    EXPECT_EQ(gate.stage(), Stage::First);
+    EXPECT_EQ(gate.wrong(), 1);
+    EXPECT_EQ(gate.prompt(adult.now), "Not quite. Type the number " + gate.words());
+    // A right first number and a wrong second one start again from the first.
+    adult.answer();
+    answer_wrong();
+    EXPECT_EQ(gate.stage(), Stage::First);
+    answer_wrong();
+    EXPECT_FALSE(gate.is_up()) << "the third wrong answer closes the gate";
+    EXPECT_FALSE(gate.take_passed().has_value());
+    const double locked_at = adult.now;
+
+    // Asked again within the minute, it comes up locked and takes no digits.
+    ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "u"}, locked_at + 15000));
+    EXPECT_EQ(gate.stage(), Stage::Locked);
+    EXPECT_EQ(gate.prompt(locked_at + 15000), "Too many wrong answers. Try again in 45 seconds.");
+    for (int d = 0; d < 10; ++d) gate.type_digit(d, locked_at + 20000);
+    EXPECT_EQ(gate.stage(), Stage::Locked);
+    EXPECT_EQ(gate.typed(), "");
+    // When the minute is over it asks its first number.
+    gate.update(locked_at + 60000);
+    EXPECT_EQ(gate.stage(), Stage::First);
+
+    // Three more wrong answers: two minutes.
+    adult.now = locked_at + 60000;
+    for (int i = 0; i < 3; ++i) answer_wrong();
+    EXPECT_FALSE(gate.is_up());
+    EXPECT_EQ(gate.lockouts(), 2);
+    gate.open({LeaveAction::OpenUrl, "u"}, adult.now + 100000);
+    EXPECT_EQ(gate.locked_seconds(adult.now + 100000), 20);
+    gate.update(adult.now + 120000);
+    EXPECT_EQ(gate.stage(), Stage::First);
+
+    // A grown-up who gets through brings the next lock back to a minute.
+    adult.now += 120000;
+    adult.answer();
+    adult.answer();
+    ASSERT_TRUE(gate.take_passed().has_value());
+    gate.open({LeaveAction::OpenUrl, "u"}, adult.now);
+    for (int i = 0; i < 3; ++i) answer_wrong();
+    EXPECT_EQ(gate.locked_seconds(adult.now), 60);
+}
+
+TEST(ParentalGate, ALaterRequestWhileOneWaitsIsLetGo) {
+    ParentalGate gate(8);
+    Adult adult{gate, frontend::gate_layout(1280, 800)};
+    ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "first"}, 0));
+    EXPECT_FALSE(gate.open({LeaveAction::Share, "second"}, 0));
+    adult.answer();
+    adult.answer();
+    const auto passed = gate.take_passed();
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_EQ(passed->text, "first");
+    // The close control lets the request go.
+    gate.open({LeaveAction::Share, "third"}, adult.now);
+    adult.tap_key(ParentalGate::kClose);
+    EXPECT_FALSE(gate.is_up());
+    EXPECT_FALSE(gate.take_passed().has_value());
+}
+
+TEST(GateLayout, TheKeysLieInsideTheCardApartWhateverTheScreen) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+             {1280, 800}, {800, 1280}, {320, 200}, {3840, 1600}, {800, 450}, {450, 800}}) {
+        const GateLayout g = frontend::gate_layout(w, h);
+        auto inside = [&](const frontend::Rect& r) {
+            return r.x >= g.card.x && r.y >= g.card.y && r.x + r.width <= g.card.x + g.card.width &&
+                   r.y + r.height <= g.card.y + g.card.height;
+        };
+        EXPECT_GE(g.card.x, 0) << w << "x" << h;
+        EXPECT_GE(g.card.y, 0) << w << "x" << h;
+        EXPECT_LE(g.card.x + g.card.width, w) << w << "x" << h;
+        EXPECT_LE(g.card.y + g.card.height, h) << w << "x" << h;
+        EXPECT_TRUE(inside(g.close)) << w << "x" << h;
+        EXPECT_EQ(g.key_at(g.close.centre_x(), g.close.centre_y()), ParentalGate::kClose);
+        EXPECT_EQ(g.key_at(g.card.x + 1, g.card.y + g.card.height - 1), ParentalGate::kNowhere);
+        for (int k = 0; k < ParentalGate::kKeys; ++k) {
+            const frontend::Rect& r = g.keys[static_cast<std::size_t>(k)];
+            EXPECT_TRUE(inside(r)) << w << "x" << h << " key " << k;
+            EXPECT_EQ(g.key_at(r.centre_x(), r.centre_y()), k) << w << "x" << h;
+            EXPECT_GT(r.y, g.typed[0].y + g.typed[0].height) << "the keys lie below the boxes";
+        }
+    }
+}
+
+// A toddler at the gate: every action is a quick tap, a press held from 0.1 to 5 seconds, a
+// two-finger touch, a swipe, or a digit key of a keyboard hit; half of them anywhere on the
+// screen, half on the gate's own keys and close control. Whenever the gate is down the child
+// asks for it again at once (taps the rate button), so the gate is always being tried.
+struct ToddlerReport {
+    long actions = 0, passed = 0, first_numbers_right = 0, lockouts = 0, reopened = 0;
+};
+
+ToddlerReport run_toddler(std::uint64_t seed, long actions, int width, int height) {
+    ParentalGate gate(seed * 7919);
+    tb::Random child(seed);
+    const GateLayout layout = frontend::gate_layout(width, height);
+    ToddlerReport report;
+    double now = 0;
+    auto uniform = [&](double lo, double hi) {
+        return lo + (hi - lo) * static_cast<double>(child.below(1'000'000)) / 1'000'000;
+    };
+    auto somewhere = [&]() -> std::pair<double, double> {
+        if (child.below(2) == 0) return {uniform(0, width), uniform(0, height)};
+        const std::size_t k = child.below(ParentalGate::kKeys + 1);
+        const auto& r = k == ParentalGate::kKeys ? layout.close : layout.keys[k];
+        return {uniform(r.x - r.width * 0.2, r.x + r.width * 1.2),
+                uniform(r.y - r.height * 0.2, r.y + r.height * 1.2)};
+    };
+    auto key = [&](std::pair<double, double> p) { return layout.key_at(p.first, p.second); };
+    for (long a = 0; a < actions; ++a) {
+        if (!gate.is_up()) {
+            gate.open({LeaveAction::OpenUrl, "store"}, now);
+            ++report.reopened;
+        }
+        const int lockouts = gate.lockouts();
+        const Stage before = gate.stage();
+        const auto p = somewhere();
+        switch (child.below(5)) {
+            case 0:  // a quick tap
+                gate.press(0, key(p));
+                now += uniform(40, 250);
+                gate.release(0, key(p), now);
+                break;
+            case 1:  // a press held a while
+                gate.press(0, key(p));
+                now += uniform(100, 5000);
+                gate.release(0, key(p), now);
+                break;
+            case 2: {  // two fingers, lifted in either order
+                const auto q = somewhere();
+                gate.press(0, key(p));
+                gate.press(1, key(q));
+                now += uniform(50, 2000);
+                const bool first_up = child.below(2) == 0;
+                gate.release(first_up ? 0 : 1, key(first_up ? p : q), now);
+                now += uniform(0, 300);
+                gate.release(first_up ? 1 : 0, key(first_up ? q : p), now);
+                break;
+            }
+            case 3: {  // a swipe
+                const auto q = somewhere();
+                gate.press(0, key(p));
+                now += uniform(100, 1000);
+                gate.release(0, key(q), now);
+                break;
+            }
+            case 4:  // a digit key hit
+                gate.type_digit(static_cast<int>(child.below(10)), now);
+                now += uniform(50, 200);
+                break;
+        }
+        now += uniform(50, 800);
+        gate.update(now);
+        if (before == Stage::First && gate.stage() == Stage::Second) ++report.first_numbers_right;
+        if (gate.lockouts() > lockouts) ++report.lockouts;
+        if (gate.take_passed()) ++report.passed;
+        ++report.actions;
+    }
+    return report;
+}
+
+TEST(ParentalGate, AToddlerNeverGetsThroughInAMillionActions) {
+    struct Screen {
+        int width, height;
+    };
+    constexpr Screen kScreens[] = {{1280, 800}, {800, 450}, {450, 800}, {2560, 1600}};
+    ToddlerReport total;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        const Screen s = kScreens[seed % 4];
+        const ToddlerReport r = run_toddler(seed, 50'000, s.width, s.height);
+        total.actions += r.actions;
+        total.passed += r.passed;
+        total.first_numbers_right += r.first_numbers_right;
+        total.lockouts += r.lockouts;
+        total.reopened += r.reopened;
+        EXPECT_EQ(r.passed, 0) << "seed " << seed;
+    }
+    std::printf(
+        "toddler model: %ld actions over 20 seeds; the gate opened %ld times; a first number "
+        "typed right %ld times; %ld lockouts; the gate asked for %ld times\n",
+        total.actions, total.passed, total.first_numbers_right, total.lockouts, total.reopened);
+    EXPECT_EQ(total.actions, 1'000'000);
+    // The model does reach the gate's numbers: it is locked out again and again.
+    EXPECT_GT(total.lockouts, 100);
+}
+
+}  // namespace
+}  // namespace tb::test
