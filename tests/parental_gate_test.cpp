@@ -44,17 +44,25 @@ int key_of(const ParentalGate& gate, int digit) {
     return -1;
 }
 
+// Time passes for the gate in game frames, 60 a second.
+void wait(ParentalGate& gate, double& now_ms, double ms) {
+    const auto before = static_cast<std::int64_t>(now_ms * 60 / 1000);
+    now_ms += ms;
+    gate.tick(static_cast<std::int64_t>(now_ms * 60 / 1000) - before);
+}
+
 struct Adult {
     ParentalGate& gate;
     GateLayout layout;
-    double now = 0;
+    double now = 0;  // milliseconds since the gate came up
 
+    void wait(double ms) { test::wait(gate, now, ms); }
     // One finger down and up on a point of the screen, 150 ms, then 450 ms to find the next.
     void tap_at(double x, double y) {
         gate.press(0, layout.key_at(x, y));
-        now += 150;
-        gate.release(0, layout.key_at(x, y), now);
-        now += 450;
+        wait(150);
+        gate.release(0, layout.key_at(x, y));
+        wait(450);
     }
     void tap_key(int key) {
         const auto& r = key == ParentalGate::kClose ? layout.close : layout.keys[key];
@@ -66,7 +74,7 @@ struct Adult {
     }
     // Reads the card (two seconds) and types what it asks.
     void answer() {
-        now += 2000;
+        wait(2000);
         type_number(read_words(gate.words()));
     }
 };
@@ -75,12 +83,12 @@ TEST(ParentalGate, AGrownUpGetsThroughWithOneHandInAFewSeconds) {
     for (std::uint64_t seed = 1; seed <= 50; ++seed) {
         ParentalGate gate(seed);
         Adult adult{gate, frontend::gate_layout(800, 450)};
-        ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "https://example.test/x"}, adult.now));
+        ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "https://example.test/x"}));
         EXPECT_EQ(gate.stage(), Stage::First);
-        EXPECT_EQ(gate.prompt(0), "Type the number " + gate.words());
+        EXPECT_EQ(gate.prompt(), "Type the number " + gate.words());
         adult.answer();
         ASSERT_EQ(gate.stage(), Stage::Second) << "seed " << seed;
-        EXPECT_EQ(gate.prompt(0), "Now type the number " + gate.words());
+        EXPECT_EQ(gate.prompt(), "Now type the number " + gate.words());
         EXPECT_FALSE(gate.take_passed().has_value());
         adult.answer();
         EXPECT_FALSE(gate.is_up());
@@ -94,13 +102,13 @@ TEST(ParentalGate, AGrownUpGetsThroughWithOneHandInAFewSeconds) {
 
 TEST(ParentalGate, AGrownUpTypesTheDigitsOnAKeyboard) {
     ParentalGate gate(3);
-    ASSERT_TRUE(gate.open({LeaveAction::ParentsCorner, ""}, 0));
+    ASSERT_TRUE(gate.open({LeaveAction::ParentsCorner, ""}));
     EXPECT_EQ(gate.title(), "Parents' corner");
     for (int stage = 0; stage < 2; ++stage) {
         const int n = read_words(gate.words());
-        gate.type_digit(n / 10, 1000);
+        gate.type_digit(n / 10);
         EXPECT_EQ(gate.typed(), std::to_string(n / 10));
-        gate.type_digit(n % 10, 1200);
+        gate.type_digit(n % 10);
     }
     const auto passed = gate.take_passed();
     ASSERT_TRUE(passed.has_value());
@@ -113,7 +121,7 @@ TEST(ParentalGate, NumbersHaveTwoDifferentDigitsAndTheKeypadIsShuffledForEach) {
     std::set<int> numbers;
     for (int i = 0; i < 1000; ++i) {
         gate.close();
-        ASSERT_TRUE(gate.open({LeaveAction::Share, "t"}, 0));
+        ASSERT_TRUE(gate.open({LeaveAction::Share, "t"}));
         const int n = read_words(gate.words());
         ASSERT_GE(n, 10) << gate.words();
         EXPECT_NE(n / 10, n % 10);
@@ -144,8 +152,8 @@ TEST(ParentalGate, NoStageFallsToHoldingOneSpotTwoFingersOrSwipes) {
          [](ParentalGate& g, Adult& a) {
              const int k = key_of(g, g.answer() / 10);
              g.press(0, k);
-             a.now += 5000;
-             g.release(0, k, a.now);
+             a.wait(5000);
+             g.release(0, k);
          },
          "d"},
         {"two fingers on the right key type nothing",
@@ -153,22 +161,24 @@ TEST(ParentalGate, NoStageFallsToHoldingOneSpotTwoFingersOrSwipes) {
              const int k = key_of(g, g.answer() / 10);
              g.press(1, k);
              g.press(2, k);
-             g.release(2, k, a.now += 100);
-             g.release(1, k, a.now += 100);
+             g.release(2, k);
+             a.wait(100);
+             g.release(1, k);
          },
          ""},
         {"a swipe from the right key to another types nothing",
          [](ParentalGate& g, Adult& a) {
              const int k = key_of(g, g.answer() / 10);
              g.press(0, k);
-             g.release(0, (k + 1) % 10, a.now += 300);
+             a.wait(300);
+             g.release(0, (k + 1) % 10);
          },
          ""},
         {"a finger the system takes away types nothing",
          [](ParentalGate& g, Adult& a) {
              g.press(0, key_of(g, g.answer() / 10));
              g.cancel(0);
-             a.now += 100;
+             a.wait(100);
          },
          ""},
         {"taps beside the keys type nothing",
@@ -182,7 +192,7 @@ TEST(ParentalGate, NoStageFallsToHoldingOneSpotTwoFingersOrSwipes) {
         for (int stage = 0; stage < 2; ++stage) {
             ParentalGate gate(17);
             Adult adult{gate, frontend::gate_layout(1280, 800)};
-            gate.open({LeaveAction::OpenUrl, "u"}, 0);
+            gate.open({LeaveAction::OpenUrl, "u"});
             if (stage == 1) adult.answer();
             ASSERT_EQ(gate.stage(), stage == 0 ? Stage::First : Stage::Second);
             c.act(gate, adult);
@@ -196,9 +206,9 @@ TEST(ParentalGate, NoStageFallsToHoldingOneSpotTwoFingersOrSwipes) {
     for (int spot = 0; spot < ParentalGate::kKeys; ++spot) {
         ParentalGate gate(static_cast<std::uint64_t>(spot) + 100);
         Adult adult{gate, frontend::gate_layout(1280, 800)};
-        gate.open({LeaveAction::OpenUrl, "u"}, 0);
+        gate.open({LeaveAction::OpenUrl, "u"});
         for (int tap = 0; tap < 600; ++tap) {
-            if (!gate.is_up()) gate.open({LeaveAction::OpenUrl, "u"}, adult.now);
+            if (!gate.is_up()) gate.open({LeaveAction::OpenUrl, "u"});
             adult.tap_key(spot);
             ASSERT_NE(gate.stage(), Stage::Second) << "key " << spot;
             ASSERT_FALSE(gate.take_passed().has_value());
@@ -209,12 +219,16 @@ TEST(ParentalGate, NoStageFallsToHoldingOneSpotTwoFingersOrSwipes) {
 TEST(ParentalGate, ThreeWrongAnswersShutItForAMinuteThenTwiceAsLong) {
     ParentalGate gate(5);
     Adult adult{gate, frontend::gate_layout(1280, 800)};
-    auto answer_wrong = [&] { adult.type_number(gate.answer() == 98 ? 87 : 98); };
-    gate.open({LeaveAction::Share, "link"}, 0);
+    // Wrong answers typed on a keyboard, at once: the frames counted are those ticked here.
+    auto answer_wrong = [&] {
+        gate.type_digit(gate.answer() == 98 ? 8 : 9);
+        gate.type_digit(gate.answer() == 98 ? 7 : 8);
+    };
+    gate.open({LeaveAction::Share, "link"});
     answer_wrong();
     EXPECT_EQ(gate.stage(), Stage::First);
     EXPECT_EQ(gate.wrong(), 1);
-    EXPECT_EQ(gate.prompt(adult.now), "Not quite. Type the number " + gate.words());
+    EXPECT_EQ(gate.prompt(), "Not quite. Type the number " + gate.words());
     // A right first number and a wrong second one start again from the first.
     adult.answer();
     answer_wrong();
@@ -222,51 +236,97 @@ TEST(ParentalGate, ThreeWrongAnswersShutItForAMinuteThenTwiceAsLong) {
     answer_wrong();
     EXPECT_FALSE(gate.is_up()) << "the third wrong answer closes the gate";
     EXPECT_FALSE(gate.take_passed().has_value());
-    const double locked_at = adult.now;
 
-    // Asked again within the minute, it comes up locked and takes no digits.
-    ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "u"}, locked_at + 15000));
+    // Asked again within the minute, it comes up locked and takes no digits, keys or focus.
+    gate.tick(15 * 60);
+    ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "u"}));
     EXPECT_EQ(gate.stage(), Stage::Locked);
-    EXPECT_EQ(gate.prompt(locked_at + 15000), "Too many wrong answers. Try again in 45 seconds.");
-    for (int d = 0; d < 10; ++d) gate.type_digit(d, locked_at + 20000);
+    EXPECT_EQ(gate.prompt(), "Too many wrong answers. Try again in 45 seconds.");
+    EXPECT_EQ(gate.focused(), ParentalGate::kClose);
+    for (int d = 0; d < 10; ++d) {
+        gate.type_digit(d);
+        gate.press(0, d);
+        gate.release(0, d);
+    }
+    gate.move_focus(ParentalGate::Direction::Forward);
+    EXPECT_EQ(gate.focused(), ParentalGate::kClose);
     EXPECT_EQ(gate.stage(), Stage::Locked);
     EXPECT_EQ(gate.typed(), "");
-    // When the minute is over it asks its first number.
-    gate.update(locked_at + 60000);
+    // The minute is counted in frames: one frame short it still refuses, on the last it asks.
+    gate.tick(45 * 60 - 1);
+    EXPECT_EQ(gate.stage(), Stage::Locked);
+    EXPECT_EQ(gate.locked_seconds(), 1);
+    gate.tick();
     EXPECT_EQ(gate.stage(), Stage::First);
+    EXPECT_EQ(gate.focused(), 0) << "the focus goes back to the keys";
 
     // Three more wrong answers: two minutes.
-    adult.now = locked_at + 60000;
     for (int i = 0; i < 3; ++i) answer_wrong();
     EXPECT_FALSE(gate.is_up());
     EXPECT_EQ(gate.lockouts(), 2);
-    gate.open({LeaveAction::OpenUrl, "u"}, adult.now + 100000);
-    EXPECT_EQ(gate.locked_seconds(adult.now + 100000), 20);
-    gate.update(adult.now + 120000);
+    gate.tick(100 * 60);
+    gate.open({LeaveAction::OpenUrl, "u"});
+    EXPECT_EQ(gate.locked_seconds(), 20);
+    gate.tick(20 * 60);
     EXPECT_EQ(gate.stage(), Stage::First);
 
     // A grown-up who gets through brings the next lock back to a minute.
-    adult.now += 120000;
     adult.answer();
     adult.answer();
     ASSERT_TRUE(gate.take_passed().has_value());
-    gate.open({LeaveAction::OpenUrl, "u"}, adult.now);
+    gate.open({LeaveAction::OpenUrl, "u"});
     for (int i = 0; i < 3; ++i) answer_wrong();
-    EXPECT_EQ(gate.locked_seconds(adult.now), 60);
+    EXPECT_EQ(gate.locked_seconds(), 60);
+}
+
+// The keyboard alone: Tab goes round the ten keys and the close control, Enter chooses; the
+// digits typed are those on the keys chosen, wherever the keypad put them.
+TEST(ParentalGate, AGrownUpGetsThroughWithTabAndEnterAndLeavesWithTheCloseControl) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        ParentalGate gate(seed);
+        ASSERT_TRUE(gate.open({LeaveAction::Share, "s"}));
+        EXPECT_EQ(gate.focused(), 0) << "the focus starts on the first key";
+        int presses = 0;
+        auto choose_digit = [&](int digit) {
+            while (gate.digit_at(gate.focused() == ParentalGate::kClose ? 0 : gate.focused()) !=
+                       digit ||
+                   gate.focused() == ParentalGate::kClose) {
+                gate.move_focus(ParentalGate::Direction::Forward);
+                ASSERT_LT(++presses, 200);
+            }
+            gate.choose_focused();
+        };
+        for (int stage = 0; stage < 2; ++stage) {
+            const int n = read_words(gate.words());
+            choose_digit(n / 10);
+            choose_digit(n % 10);
+        }
+        const auto passed = gate.take_passed();
+        ASSERT_TRUE(passed.has_value()) << "seed " << seed;
+        EXPECT_EQ(passed->action, LeaveAction::Share);
+    }
+    // Shift-Tab from the first key reaches the close control; Enter on it lets the request go.
+    ParentalGate gate(4);
+    gate.open({LeaveAction::OpenUrl, "u"});
+    gate.move_focus(ParentalGate::Direction::Back);
+    EXPECT_EQ(gate.focused(), ParentalGate::kClose);
+    gate.choose_focused();
+    EXPECT_FALSE(gate.is_up());
+    EXPECT_FALSE(gate.take_passed().has_value());
 }
 
 TEST(ParentalGate, ALaterRequestWhileOneWaitsIsLetGo) {
     ParentalGate gate(8);
     Adult adult{gate, frontend::gate_layout(1280, 800)};
-    ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "first"}, 0));
-    EXPECT_FALSE(gate.open({LeaveAction::Share, "second"}, 0));
+    ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "first"}));
+    EXPECT_FALSE(gate.open({LeaveAction::Share, "second"}));
     adult.answer();
     adult.answer();
     const auto passed = gate.take_passed();
     ASSERT_TRUE(passed.has_value());
     EXPECT_EQ(passed->text, "first");
     // The close control lets the request go.
-    gate.open({LeaveAction::Share, "third"}, adult.now);
+    gate.open({LeaveAction::Share, "third"});
     adult.tap_key(ParentalGate::kClose);
     EXPECT_FALSE(gate.is_up());
     EXPECT_FALSE(gate.take_passed().has_value());
@@ -297,8 +357,8 @@ TEST(GateLayout, TheKeysLieInsideTheCardApartWhateverTheScreen) {
 }
 
 // A toddler at the gate: every action is a quick tap, a press held from 0.1 to 5 seconds, a
-// two-finger touch, a swipe, or a digit key of a keyboard hit; half of them anywhere on the
-// screen, half on the gate's own keys and close control. Whenever the gate is down the child
+// two-finger touch, a swipe, or a digit, Tab or Enter of a keyboard hit; half of them anywhere on
+// the screen, half on the gate's own keys and close control. Whenever the gate is down the child
 // asks for it again at once (taps the rate button), so the gate is always being tried.
 struct ToddlerReport {
     long actions = 0, passed = 0, first_numbers_right = 0, lockouts = 0, reopened = 0;
@@ -313,6 +373,7 @@ ToddlerReport run_toddler(std::uint64_t seed, long actions, int width, int heigh
     auto uniform = [&](double lo, double hi) {
         return lo + (hi - lo) * static_cast<double>(child.below(1'000'000)) / 1'000'000;
     };
+    auto pass = [&](double lo, double hi) { wait(gate, now, uniform(lo, hi)); };
     auto somewhere = [&]() -> std::pair<double, double> {
         if (child.below(2) == 0) return {uniform(0, width), uniform(0, height)};
         const std::size_t k = child.below(ParentalGate::kKeys + 1);
@@ -323,48 +384,60 @@ ToddlerReport run_toddler(std::uint64_t seed, long actions, int width, int heigh
     auto key = [&](std::pair<double, double> p) { return layout.key_at(p.first, p.second); };
     for (long a = 0; a < actions; ++a) {
         if (!gate.is_up()) {
-            gate.open({LeaveAction::OpenUrl, "store"}, now);
+            gate.open({LeaveAction::OpenUrl, "store"});
             ++report.reopened;
         }
         const int lockouts = gate.lockouts();
         const Stage before = gate.stage();
         const auto p = somewhere();
-        switch (child.below(5)) {
+        switch (child.below(6)) {
             case 0:  // a quick tap
                 gate.press(0, key(p));
-                now += uniform(40, 250);
-                gate.release(0, key(p), now);
+                pass(40, 250);
+                gate.release(0, key(p));
                 break;
             case 1:  // a press held a while
                 gate.press(0, key(p));
-                now += uniform(100, 5000);
-                gate.release(0, key(p), now);
+                pass(100, 5000);
+                gate.release(0, key(p));
                 break;
             case 2: {  // two fingers, lifted in either order
                 const auto q = somewhere();
                 gate.press(0, key(p));
                 gate.press(1, key(q));
-                now += uniform(50, 2000);
+                pass(50, 2000);
                 const bool first_up = child.below(2) == 0;
-                gate.release(first_up ? 0 : 1, key(first_up ? p : q), now);
-                now += uniform(0, 300);
-                gate.release(first_up ? 1 : 0, key(first_up ? q : p), now);
+                gate.release(first_up ? 0 : 1, key(first_up ? p : q));
+                pass(0, 300);
+                gate.release(first_up ? 1 : 0, key(first_up ? q : p));
                 break;
             }
             case 3: {  // a swipe
                 const auto q = somewhere();
                 gate.press(0, key(p));
-                now += uniform(100, 1000);
-                gate.release(0, key(q), now);
+                pass(100, 1000);
+                gate.release(0, key(q));
                 break;
             }
-            case 4:  // a digit key hit
-                gate.type_digit(static_cast<int>(child.below(10)), now);
-                now += uniform(50, 200);
+            case 4:  // a digit key of a keyboard hit
+                gate.type_digit(static_cast<int>(child.below(10)));
+                pass(50, 200);
+                break;
+            case 5:  // Tab, Shift-Tab or Enter hit
+                switch (child.below(3)) {
+                    case 0:
+                        gate.move_focus(ParentalGate::Direction::Forward);
+                        break;
+                    case 1:
+                        gate.move_focus(ParentalGate::Direction::Back);
+                        break;
+                    default:
+                        gate.choose_focused();
+                }
+                pass(50, 200);
                 break;
         }
-        now += uniform(50, 800);
-        gate.update(now);
+        pass(50, 800);
         if (before == Stage::First && gate.stage() == Stage::Second) ++report.first_numbers_right;
         if (gate.lockouts() > lockouts) ++report.lockouts;
         if (gate.take_passed()) ++report.passed;

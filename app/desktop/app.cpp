@@ -73,6 +73,7 @@ class Desktop {
     bool open_window();
     void handle(const SDL_Event& event);
     void route(const ScreenPointer& p);
+    void gate_key(SDL_Keycode key, bool shift);
     void run_game_frame();
     void render();
     bool save_screenshot(const std::string& file);
@@ -211,14 +212,7 @@ void Desktop::handle(const SDL_Event& e) {
                 else
                     SDL_SetWindowFullscreen(m_window.get(), 0);
             } else if (m_gate.is_up()) {
-                // The gate's digits, from the row above the letters or the number pad.
-                const SDL_Keycode k = e.key.keysym.sym;
-                if (k >= SDLK_0 && k <= SDLK_9)
-                    m_gate.type_digit(k - SDLK_0, SDL_GetTicks());
-                else if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
-                    m_gate.type_digit(k - SDLK_KP_1 + 1, SDL_GetTicks());
-                else if (k == SDLK_KP_0)
-                    m_gate.type_digit(0, SDL_GetTicks());
+                gate_key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             }
             return;
         case SDL_WINDOWEVENT:
@@ -232,6 +226,23 @@ void Desktop::handle(const SDL_Event& e) {
     const PointerScale scale{static_cast<double>(m_out_w) / std::max(1, win_w),
                              static_cast<double>(m_out_h) / std::max(1, win_h), m_out_w, m_out_h};
     if (auto p = m_pointer.translate(e, scale)) route(*p);
+}
+
+// The keyboard at the gate: the digits from the row above the letters or the number pad, Tab
+// and Shift-Tab to move the focus round the keys and the close control, Enter or Space to choose
+// the focused one (Escape, which leaves the gate, is handled with the window's keys).
+void Desktop::gate_key(SDL_Keycode k, bool shift) {
+    using Direction = frontend::ParentalGate::Direction;
+    if (k >= SDLK_0 && k <= SDLK_9)
+        m_gate.type_digit(k - SDLK_0);
+    else if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        m_gate.type_digit(k - SDLK_KP_1 + 1);
+    else if (k == SDLK_KP_0)
+        m_gate.type_digit(0);
+    else if (k == SDLK_TAB)
+        m_gate.move_focus(shift ? Direction::Back : Direction::Forward);
+    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
+        m_gate.choose_focused();
 }
 
 void Desktop::route(const ScreenPointer& p) {
@@ -250,7 +261,7 @@ void Desktop::route(const ScreenPointer& p) {
         // on it.
         const int key = frontend::gate_layout(m_out_w, m_out_h).key_at(p.x, p.y);
         if (p.action == PointerAction::Press) m_gate.press(0, key);
-        if (p.action == PointerAction::Release) m_gate.release(0, key, SDL_GetTicks());
+        if (p.action == PointerAction::Release) m_gate.release(0, key);
         return;
     }
     if (to == PointerOwner::Ad) {
@@ -283,7 +294,7 @@ void Desktop::render() {
     SDL_RenderClear(r);
     m_room_view->draw(*m_game, letterbox(), now);
     m_ads.draw(r, *m_text, m_out_w, m_out_h);
-    m_gate_view->draw(m_gate, frontend::gate_layout(m_out_w, m_out_h), now);
+    m_gate_view->draw(m_gate, frontend::gate_layout(m_out_w, m_out_h));
     if (!m_note.empty() && now < m_note_until) m_gate_view->draw_note(m_note, m_out_w, m_out_h);
 }
 
@@ -376,10 +387,11 @@ int Desktop::run() {
             m_options.pace == Pace::Unpaced ? 1 : clock.frames_due(elapsed, m_game->room_speed());
         for (int i = 0; i < due && !done(); ++i) {
             run_game_frame();
+            // The gate's lock is counted in the game's frames.
+            m_gate.tick();
             screenshots_due();
         }
 
-        m_gate.update(SDL_GetTicks());
         if (auto passed = m_gate.take_passed()) {
             m_note = m_system->carry_out(*passed);
             m_note_until = SDL_GetTicks() + kNoteMs;

@@ -11,8 +11,7 @@ constexpr SDL_Color kBox{255, 255, 255, 255};
 
 }  // namespace
 
-void GateView::draw(const frontend::ParentalGate& gate, const frontend::GateLayout& g,
-                    double now_ms) {
+void GateView::draw(const frontend::ParentalGate& gate, const frontend::GateLayout& g) {
     if (!gate.is_up()) return;
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(m_renderer, &out_w, &out_h);
@@ -20,13 +19,25 @@ void GateView::draw(const frontend::ParentalGate& gate, const frontend::GateLayo
     const double u = g.unit;
     fill_rounded_rect(m_renderer, g.card, 4 * u, kCream);
 
+    // The keyboard's focus: a ring in ink a little apart from the key or the close control it
+    // is on (while locked the keys are not drawn and the focus is on the close control).
+    const int focus = gate.focused();
+    const bool on_close = focus == frontend::ParentalGate::kClose;
+    const Rect& focused = on_close ? g.close : g.keys[static_cast<std::size_t>(focus)];
+    auto grown = [](const Rect& r, double by) {
+        return Rect{r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+    };
+    const Rect ring = grown(focused, 1.2 * u), gap = grown(focused, 0.6 * u);
+    fill_rounded_rect(m_renderer, ring, on_close ? ring.width / 2 : 3.5 * u, kInk);
+    fill_rounded_rect(m_renderer, gap, on_close ? gap.width / 2 : 3 * u, kCream);
+
     // The close control: a round button with a cross.
     fill_rounded_rect(m_renderer, g.close, g.close.width / 2, kInk);
     m_text.draw("\u00d7", g.close.centre_x(), g.close.centre_y(), g.close.height * 1.1, kCream);
 
     const double cx = g.card.centre_x();
     m_text.draw(gate.title(), cx, g.title_y, g.title_size, kInk);
-    m_text.draw(gate.prompt(now_ms), cx, g.prompt_y, g.line_size, kInk);
+    m_text.draw(gate.prompt(), cx, g.prompt_y, g.line_size, kInk);
     if (gate.stage() == frontend::ParentalGate::Stage::Locked) return;
 
     // The digits typed so far, in boxes outlined in ink.

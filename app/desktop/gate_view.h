@@ -26,8 +26,7 @@ class GateView {
   public:
     GateView(SDL_Renderer* renderer, TextPainter& text) : m_renderer(renderer), m_text(text) {}
 
-    void draw(const frontend::ParentalGate& gate, const frontend::GateLayout& layout,
-              double now_ms);
+    void draw(const frontend::ParentalGate& gate, const frontend::GateLayout& layout);
     // A line of text in a rounded strip near the bottom of the drawing area.
     void draw_note(const std::string& line, int out_width, int out_height);
 

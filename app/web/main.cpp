@@ -93,7 +93,7 @@ class WebSystem final : public System {
         ask({frontend::LeaveAction::Share, std::string(text)});
     }
     void ask(frontend::LeaveRequest request) {
-        if (m_gate.open(std::move(request), emscripten_get_now())) page_gate_changed();
+        if (m_gate.open(std::move(request))) page_gate_changed();
     }
     double orientation() override { return m_orientation; }
     void log(std::string_view line) override { page_log(std::string(line).c_str()); }
@@ -116,6 +116,7 @@ class WebGame {
 
     const Scene& scene() const { return m_scene; }
     frontend::ParentalGate& gate() { return m_gate; }
+    void ask_gate(frontend::LeaveRequest request) { m_system.ask(std::move(request)); }
     const Content& content() const { return m_content; }
 
     void start() {
@@ -188,7 +189,11 @@ class WebGame {
         const double elapsed = m_last_ms < 0 ? 0 : (now_ms - m_last_ms) / 1000;
         m_last_ms = now_ms;
         const int due = m_steps.frames_due(elapsed, m_game->room_speed());
-        for (int i = 0; i < due; ++i) run_game_frame();
+        for (int i = 0; i < due; ++i) {
+            run_game_frame();
+            // The gate's lock is counted in the game's frames.
+            m_gate.tick();
+        }
         draw();
         show_house_ads();
     }
@@ -364,23 +369,22 @@ EMSCRIPTEN_KEEPALIVE void tb_close_interstitial() {
 
 // What the gate shows, as JSON, and the request a grown-up let through ("passed"), once: the
 // page carries it out at once, inside the tap, so that the browser lets a window open.
-EMSCRIPTEN_KEEPALIVE const char* tb_gate_state(double now) {
+EMSCRIPTEN_KEEPALIVE const char* tb_gate_state() {
     if (!g_game) return "{}";
     tb::frontend::ParentalGate& gate = g_game->gate();
-    gate.update(now);
     static constexpr const char* kStages[] = {"closed", "first", "second", "locked"};
     nlohmann::json keys = nlohmann::json::array();
     for (int k = 0; k < tb::frontend::ParentalGate::kKeys; ++k) keys.push_back(gate.digit_at(k));
     nlohmann::json state{{"up", gate.is_up()},
                          {"stage", kStages[static_cast<int>(gate.stage())]},
                          {"title", gate.title()},
-                         {"prompt", gate.prompt(now)},
+                         {"prompt", gate.prompt()},
                          {"typed", gate.typed()},
                          {"keys", std::move(keys)},
                          {"pressed", gate.pressed_key()},
                          {"wrong", gate.wrong()},
                          {"lockouts", gate.lockouts()},
-                         {"locked", gate.locked_seconds(now)}};
+                         {"locked", gate.locked_seconds()}};
     if (auto passed = gate.take_passed())
         state["passed"] = {{"action", static_cast<int>(passed->action)}, {"text", passed->text}};
     g_text = state.dump();
@@ -392,23 +396,29 @@ EMSCRIPTEN_KEEPALIVE const char* tb_gate_state(double now) {
 EMSCRIPTEN_KEEPALIVE void tb_gate_press(int pointer, int key) {
     if (g_game) g_game->gate().press(pointer, key);
 }
-EMSCRIPTEN_KEEPALIVE void tb_gate_release(int pointer, int key, double now) {
-    if (g_game) g_game->gate().release(pointer, key, now);
+EMSCRIPTEN_KEEPALIVE void tb_gate_release(int pointer, int key) {
+    if (g_game) g_game->gate().release(pointer, key);
 }
 EMSCRIPTEN_KEEPALIVE void tb_gate_cancel(int pointer) {
     if (g_game) g_game->gate().cancel(pointer);
 }
 // A key of the gate chosen with the keyboard (Enter or Space on it), or a digit typed.
-EMSCRIPTEN_KEEPALIVE void tb_gate_key(int key, double now) {
+EMSCRIPTEN_KEEPALIVE void tb_gate_key(int key) {
     if (!g_game) return;
     tb::frontend::ParentalGate& gate = g_game->gate();
     if (key == tb::frontend::ParentalGate::kClose)
         gate.close();
     else if (key >= 0 && key < tb::frontend::ParentalGate::kKeys)
-        gate.type_digit(gate.digit_at(key), now);
+        gate.type_digit(gate.digit_at(key));
 }
-EMSCRIPTEN_KEEPALIVE void tb_gate_digit(int digit, double now) {
-    if (g_game) g_game->gate().type_digit(digit, now);
+EMSCRIPTEN_KEEPALIVE void tb_gate_digit(int digit) {
+    if (g_game) g_game->gate().type_digit(digit);
+}
+// Gate, then do this: the page asks for the gate itself (the parents' corner); action as in
+// LeaveAction (0 the store page, 1 the share link, 2 the parents' corner).
+EMSCRIPTEN_KEEPALIVE void tb_gate_open(int action, const char* text) {
+    if (!g_game || action < 0 || action > 2) return;
+    g_game->ask_gate({static_cast<tb::frontend::LeaveAction>(action), text ? text : ""});
 }
 EMSCRIPTEN_KEEPALIVE void tb_gate_close() {
     if (g_game) g_game->gate().close();

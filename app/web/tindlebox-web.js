@@ -17,7 +17,6 @@
     const HEADROOM = 1.04;
     const KEEP_MS = 10000;
     const LOADERS = 6;  // pictures or sounds fetched at once
-    const NOTE_MS = 2000;
 
     const canvas = document.getElementById("game");
     const draw2d = canvas.getContext("2d", {alpha: false});
@@ -354,163 +353,6 @@
         }
     }
 
-    // ----- The parental gate
-
-    // Before the store page opens or the share link goes out, a grown-up types the two numbers
-    // the gate shows in words on its keypad. The gate's logic is the module's (the same as the
-    // desktop's): this side draws it in the page, as a modal dialog a screen reader announces
-    // and a keyboard can work, and hands on what fingers and keys do. The game keeps running
-    // underneath. A key counts when one finger goes down and comes up on it.
-    const GATE_CLOSE = 10, GATE_NOWHERE = -1, KEYBOARD = -2;
-
-    class Gate {
-        constructor() {
-            this.root = document.getElementById("gate");
-            this.card = this.root.querySelector(".card");
-            this.title = this.root.querySelector(".title");
-            this.prompt = this.root.querySelector(".prompt");
-            this.typed = [...this.root.querySelectorAll(".typed span")];
-            this.keys = [...this.root.querySelectorAll(".keys button")];
-            this.closeButton = this.root.querySelector(".close");
-            this.note = document.getElementById("note");
-            this.module = null;
-            this.state = {up: false, stage: "closed"};
-            this.said = "";
-            this.returnFocus = null;
-            this.timer = 0;
-
-            const keyOf = (element) => {
-                const button = element && element.closest ? element.closest("#gate button") : null;
-                if (!button) return GATE_NOWHERE;
-                return button === this.closeButton ? GATE_CLOSE : this.keys.indexOf(button);
-            };
-            // Every finger on the gate counts, on a key or not: a second finger spoils a touch.
-            this.root.addEventListener("pointerdown", (e) => {
-                e.preventDefault();
-                this.module._tb_gate_press(e.pointerId, keyOf(e.target));
-                this.render();
-            });
-            this.root.addEventListener("pointerup", (e) => {
-                const under = document.elementFromPoint(e.clientX, e.clientY);
-                this.module._tb_gate_release(e.pointerId, keyOf(under), performance.now());
-                this.render();
-            });
-            this.root.addEventListener("pointercancel", (e) => {
-                this.module._tb_gate_cancel(e.pointerId);
-                this.render();
-            });
-            this.root.addEventListener("contextmenu", (e) => e.preventDefault());
-            // Enter or Space on a focused key (a click with no pointer behind it).
-            const all = [...this.keys, this.closeButton];
-            all.forEach((button) => button.addEventListener("click", (e) => {
-                if (e.detail !== 0) return;
-                this.module._tb_gate_key(keyOf(button), performance.now());
-                this.render();
-            }));
-            document.addEventListener("keydown", (e) => {
-                if (!this.state.up) return;
-                if (e.key === "Escape") {
-                    e.preventDefault();
-                    this.module._tb_gate_close();
-                    this.render();
-                } else if (/^[0-9]$/.test(e.key)) {
-                    e.preventDefault();
-                    this.module._tb_gate_digit(Number(e.key), performance.now());
-                    this.render();
-                } else if (e.key === "Tab") {
-                    // Focus stays in the dialog: Tab goes round its buttons.
-                    const order = [this.closeButton, ...this.keys].filter((b) => !b.closest("[hidden]"));
-                    const i = order.indexOf(document.activeElement);
-                    e.preventDefault();
-                    const next = i < 0 ? 0 : (i + (e.shiftKey ? order.length - 1 : 1)) % order.length;
-                    order[next].focus();
-                }
-            });
-        }
-        get up() { return this.state.up; }
-        // Draws what the module's gate says; carries out a request a grown-up let through.
-        render() {
-            const was = this.state;
-            const s = JSON.parse(this.module.UTF8ToString(this.module._tb_gate_state(performance.now())));
-            this.state = s;
-            if (s.passed) this.carryOut(s.passed);
-            if (!s.up) {
-                clearInterval(this.timer);
-                this.timer = 0;
-                this.said = "";
-                if (was.up) {
-                    this.root.hidden = true;
-                    const back = this.returnFocus;
-                    this.returnFocus = null;
-                    if (back && back.focus) back.focus();
-                }
-                return;
-            }
-            this.title.textContent = s.title;
-            // The prompt is the live region: a new stage or a new number is announced.
-            if (s.prompt !== this.said) {
-                this.prompt.textContent = s.prompt;
-                this.said = s.prompt;
-            }
-            const locked = s.stage === "locked";
-            this.root.querySelector(".typed").hidden = locked;
-            this.root.querySelector(".keys").hidden = locked;
-            this.typed.forEach((box, i) => (box.textContent = s.typed[i] || ""));
-            this.keys.forEach((button, i) => {
-                button.textContent = String(s.keys[i]);
-                button.classList.toggle("down", s.pressed === i);
-            });
-            if (!was.up) {
-                this.returnFocus = document.activeElement;
-                this.root.hidden = false;
-                (locked ? this.closeButton : this.keys[0]).focus({preventScroll: true});
-            }
-            // While locked, the seconds count down and the numbers come back when they are up.
-            if (locked && !this.timer) this.timer = setInterval(() => this.render(), 1000);
-            if (!locked && this.timer) {
-                clearInterval(this.timer);
-                this.timer = 0;
-                if (document.activeElement === this.closeButton) this.keys[0].focus({preventScroll: true});
-            }
-        }
-        // Inside the grown-up's tap or key, so that the browser lets the window open.
-        carryOut(request) {
-            if (request.action === 0) {
-                window.open(request.text, "_blank", "noopener");
-                return;
-            }
-            if (request.action !== 1) return;
-            if (navigator.share) {
-                navigator.share({text: request.text}).catch(() => {});
-                return;
-            }
-            copyText(request.text).then(() => this.showNote("Link copied"), () => {});
-        }
-        showNote(text) {
-            this.note.textContent = text;
-            this.note.hidden = false;
-            clearTimeout(this.noteTimer);
-            this.noteTimer = setTimeout(() => (this.note.hidden = true), NOTE_MS);
-        }
-    }
-
-    // The clipboard, or where it is not offered (a page not served securely) a hidden text box.
-    function copyText(text) {
-        if (navigator.clipboard && window.isSecureContext) return navigator.clipboard.writeText(text);
-        return new Promise((resolve, reject) => {
-            const box = document.createElement("textarea");
-            box.value = text;
-            box.setAttribute("readonly", "");
-            box.style.position = "fixed";
-            box.style.opacity = "0";
-            document.body.appendChild(box);
-            box.select();
-            const ok = document.execCommand("copy");
-            box.remove();
-            ok ? resolve() : reject(new Error("copy refused"));
-        });
-    }
-
     // ----- House ads
 
     // The placeholders the local ad SDK shows when it fills (?ads=house), where the game puts
@@ -689,7 +531,7 @@
             fetchBytes("content/game.json", contentDone),
         ]);
         const page = {
-            pictures: null, sounds: null, gate: new Gate(), letterbox: {x: 0, y: 0, scale: 1},
+            pictures: null, sounds: null, gate: new TindleboxGate(), letterbox: {x: 0, y: 0, scale: 1},
             lastTrim: 0, rooms: [], ready: false, worker: false,
         };
         page.module = await createTindlebox({

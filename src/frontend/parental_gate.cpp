@@ -1,13 +1,12 @@
 #include "frontend/parental_gate.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "frontend/number_words.h"
 
 namespace tb::frontend {
 
-bool ParentalGate::open(LeaveRequest request, double now_ms) {
+bool ParentalGate::open(LeaveRequest request) {
     if (is_up()) return false;
     m_request = std::move(request);
     m_fingers.clear();
@@ -15,11 +14,13 @@ bool ParentalGate::open(LeaveRequest request, double now_ms) {
     m_spoiled = false;
     m_last_wrong = false;
     m_first_number = -1;
-    if (now_ms < m_locked_until) {
+    if (m_frame < m_locked_until) {
         m_stage = Stage::Locked;
+        m_focus = kClose;
         return true;
     }
     m_stage = Stage::First;
+    m_focus = 0;
     ask_number();
     return true;
 }
@@ -51,19 +52,18 @@ void ParentalGate::press(int pointer, int key) {
     m_pressed = key;
 }
 
-void ParentalGate::release(int pointer, int key, double now_ms) {
+void ParentalGate::release(int pointer, int key) {
     if (!m_fingers.erase(pointer)) return;
     const bool counts = m_fingers.empty() && !m_spoiled && key == m_pressed;
     if (m_fingers.empty()) m_spoiled = false;
     const int pressed = m_pressed;
     m_pressed = kNowhere;
     if (!counts || !is_up()) return;
-    update(now_ms);
     if (pressed == kClose) {
         close();
         return;
     }
-    if (pressed >= 0 && pressed < kKeys) digit(digit_at(pressed), now_ms);
+    if (pressed >= 0 && pressed < kKeys) digit(digit_at(pressed));
 }
 
 void ParentalGate::cancel(int pointer) {
@@ -72,26 +72,46 @@ void ParentalGate::cancel(int pointer) {
     m_pressed = kNowhere;
 }
 
-void ParentalGate::type_digit(int d, double now_ms) {
+void ParentalGate::type_digit(int d) {
     if (!is_up() || d < 0 || d > 9) return;
-    update(now_ms);
-    digit(d, now_ms);
+    digit(d);
 }
 
-void ParentalGate::update(double now_ms) {
-    if (m_stage == Stage::Locked && now_ms >= m_locked_until) {
+void ParentalGate::move_focus(Direction direction) {
+    if (!is_up()) return;
+    // While locked only the close control is there to take the focus.
+    if (m_stage == Stage::Locked) {
+        m_focus = kClose;
+        return;
+    }
+    constexpr int kStops = kKeys + 1;
+    m_focus = (m_focus + (direction == Direction::Forward ? 1 : kStops - 1)) % kStops;
+}
+
+void ParentalGate::choose_focused() {
+    if (!is_up()) return;
+    if (m_focus == kClose)
+        close();
+    else
+        digit(digit_at(m_focus));
+}
+
+void ParentalGate::tick(std::int64_t frames) {
+    m_frame += frames;
+    if (m_stage == Stage::Locked && m_frame >= m_locked_until) {
         m_stage = Stage::First;
         m_last_wrong = false;
+        if (m_focus == kClose) m_focus = 0;
         ask_number();
     }
 }
 
-void ParentalGate::digit(int d, double now_ms) {
+void ParentalGate::digit(int d) {
     if (m_stage != Stage::First && m_stage != Stage::Second) return;
     m_typed += static_cast<char>('0' + d);
     if (static_cast<int>(m_typed.size()) < kDigits) return;
     if (std::stoi(m_typed) != m_number) {
-        wrong_answer(now_ms);
+        wrong_answer();
         return;
     }
     m_last_wrong = false;
@@ -105,11 +125,11 @@ void ParentalGate::digit(int d, double now_ms) {
     m_passed = std::move(m_request);
     m_wrong = 0;
     m_lockouts = 0;
-    m_next_lock_ms = kFirstLockMs;
+    m_next_lock = kFirstLockFrames;
     close();
 }
 
-void ParentalGate::wrong_answer(double now_ms) {
+void ParentalGate::wrong_answer() {
     m_last_wrong = true;
     m_first_number = -1;
     if (++m_wrong < kWrongBeforeLock) {
@@ -119,8 +139,8 @@ void ParentalGate::wrong_answer(double now_ms) {
     }
     m_wrong = 0;
     ++m_lockouts;
-    m_locked_until = now_ms + m_next_lock_ms;
-    m_next_lock_ms = std::min(kLongestLockMs, m_next_lock_ms * 2);
+    m_locked_until = m_frame + m_next_lock;
+    m_next_lock = std::min(kLongestLockFrames, m_next_lock * 2);
     close();
 }
 
@@ -130,16 +150,16 @@ std::optional<LeaveRequest> ParentalGate::take_passed() {
     return out;
 }
 
-int ParentalGate::locked_seconds(double now_ms) const {
-    if (now_ms >= m_locked_until) return 0;
-    return static_cast<int>(std::ceil((m_locked_until - now_ms) / 1000));
+int ParentalGate::locked_seconds() const {
+    if (m_frame >= m_locked_until) return 0;
+    return static_cast<int>((m_locked_until - m_frame + kFramesPerSecond - 1) / kFramesPerSecond);
 }
 
 std::string ParentalGate::title() const {
     return m_request.action == LeaveAction::ParentsCorner ? "Parents' corner" : "For grown-ups";
 }
 
-std::string ParentalGate::prompt(double now_ms) const {
+std::string ParentalGate::prompt() const {
     switch (m_stage) {
         case Stage::Closed:
             return {};
@@ -148,7 +168,7 @@ std::string ParentalGate::prompt(double now_ms) const {
         case Stage::Second:
             return "Now type the number " + m_words;
         case Stage::Locked: {
-            const int s = locked_seconds(now_ms);
+            const int s = locked_seconds();
             const int minutes = (s + 59) / 60;
             return s > 120 ? "Too many wrong answers. Try again in " + std::to_string(minutes) +
                                  " minutes."

@@ -9,9 +9,10 @@
 //
 // One logic for every front end: it knows nothing of screens or clocks. The front end says
 // which key a finger went down and up on (keys are places on the keypad, 0 to 9, and the close
-// control), which digit was typed on a keyboard, and what the time is (milliseconds of any
-// steady clock); it draws what the gate says. The gate's numbers and keypad orders come from
-// its own seeded random source, so a seed gives the same gate everywhere.
+// control), which digit was typed on a keyboard, where the keyboard's focus moves, and that a
+// game frame has passed (tick, 60 a second); it draws what the gate says. The gate's numbers
+// and keypad orders come from its own seeded random source, so a seed gives the same gate
+// everywhere.
 #pragma once
 
 #include <array>
@@ -39,19 +40,21 @@ class ParentalGate {
     static constexpr int kNowhere = -1;
     static constexpr int kDigits = 2;  // digits of each number
     static constexpr int kWrongBeforeLock = 3;
-    static constexpr double kFirstLockMs = 60'000;
-    static constexpr double kLongestLockMs = 24 * 3600'000.0;
+    static constexpr std::int64_t kFramesPerSecond = 60;
+    static constexpr std::int64_t kFirstLockFrames = 60 * kFramesPerSecond;
+    static constexpr std::int64_t kLongestLockFrames = 24 * 3600 * kFramesPerSecond;
 
     // First: the first number to type; Second: the second; Locked: too many wrong answers,
     // the card says how long until the next try.
     enum class Stage : std::uint8_t { Closed, First, Second, Locked };
+    enum class Direction : std::uint8_t { Forward, Back };
 
     explicit ParentalGate(std::uint64_t seed) : m_random(seed) {}
 
-    // Puts the gate up for a request at time now_ms. While a request waits at the gate, later
-    // ones are let go (returns false). While the gate is locked it comes up locked, and turns
-    // to its first number when the lock runs out.
-    bool open(LeaveRequest request, double now_ms);
+    // Puts the gate up for a request. While a request waits at the gate, later ones are let go
+    // (returns false). While the gate is locked it comes up locked, and turns to its first
+    // number when the lock runs out.
+    bool open(LeaveRequest request);
     // Lets the waiting request go and takes the gate down.
     void close();
 
@@ -59,13 +62,17 @@ class ParentalGate {
     // counts when one finger alone goes down and comes up on it: a second finger spoils the
     // touch until every finger is up.
     void press(int pointer, int key);
-    void release(int pointer, int key, double now_ms);
+    void release(int pointer, int key);
     // The system took the finger away: it counts for nothing.
     void cancel(int pointer);
     // A digit typed on a keyboard (0 to 9).
-    void type_digit(int digit, double now_ms);
-    // Time passes: a lock runs out.
-    void update(double now_ms);
+    void type_digit(int digit);
+    // The keyboard: Tab moves the focus round the keys and the close control (keys first, in
+    // their places), Enter or Space chooses the focused one.
+    void move_focus(Direction direction);
+    void choose_focused();
+    // Game frames pass: a lock runs out.
+    void tick(std::int64_t frames = 1);
 
     // The request a grown-up let through, once.
     std::optional<LeaveRequest> take_passed();
@@ -79,23 +86,25 @@ class ParentalGate {
     const std::string& typed() const { return m_typed; }
     // The key a lone finger is down on (kNowhere when none), for drawing it pressed.
     int pressed_key() const { return m_fingers.size() == 1 && !m_spoiled ? m_pressed : kNowhere; }
+    // The key or close control the keyboard's focus is on.
+    int focused() const { return m_focus; }
     // Wrong answers since the last lock or pass; whether the last answer was wrong.
     int wrong() const { return m_wrong; }
     bool last_wrong() const { return m_last_wrong; }
     int lockouts() const { return m_lockouts; }
     // Whole seconds until the gate takes answers again (0 when it does).
-    int locked_seconds(double now_ms) const;
+    int locked_seconds() const;
     // The card's lines, as shown and as a screen reader announces them.
     std::string title() const;
-    std::string prompt(double now_ms) const;
+    std::string prompt() const;
     const LeaveRequest& request() const { return m_request; }
     // The number the gate waits for (for tests that play the grown-up).
     int answer() const { return m_number; }
 
   private:
     void ask_number();
-    void digit(int d, double now_ms);
-    void wrong_answer(double now_ms);
+    void digit(int d);
+    void wrong_answer();
 
     tb::Random m_random;
     Stage m_stage = Stage::Closed;
@@ -107,11 +116,13 @@ class ParentalGate {
     std::set<int> m_fingers;
     int m_pressed = kNowhere;
     bool m_spoiled = false;
+    int m_focus = 0;
     int m_wrong = 0;
     bool m_last_wrong = false;
     int m_lockouts = 0;  // locks since the last pass
-    double m_locked_until = -1;
-    double m_next_lock_ms = kFirstLockMs;
+    std::int64_t m_frame = 0;
+    std::int64_t m_locked_until = 0;
+    std::int64_t m_next_lock = kFirstLockFrames;
 };
 
 }  // namespace tb::frontend

@@ -4,7 +4,9 @@
 #   1. A child taps play, a category, the right picture, and drags a piece onto its shadow.
 #   2. The share button puts up the parental gate; taps beside its keys and a swipe off a key do
 #      not get through it; the two numbers typed on its keypad copy the link to the clipboard.
-#   3. With a window manager at hand (openbox), F11 fills the screen and a tap lands on the
+#   3. The keyboard alone: Escape leaves the gate and nothing is shared; Tab and Enter type the
+#      two numbers and copy the link.
+#   4. With a window manager at hand (openbox), F11 fills the screen and a tap lands on the
 #      picture under it there; Escape brings the window back.
 # The game's trace and log show what happened.
 #   real_input.sh GAME GATE_ANSWER CONTENT OUT_FOLDER
@@ -112,7 +114,35 @@ grep -q "copied to the clipboard: https://play.google.com/store/apps/details?id=
 finish
 echo "gate: a child's taps stopped, the two numbers typed copied the link"
 
-# 3. The full screen, where a window manager can give it.
+# 3. The keyboard alone, with the numbers of seed 6 once the gate has been left with Escape.
+mapfile -t tabs < <("$answer" 6 1000x1000 1 | sed -n 's/^tabs //p')
+[ "${#tabs[@]}" -eq 4 ] || fail "tb_gate_answer gave ${#tabs[@]} focus moves"
+t="$out/real_keys.trace"
+log="$out/real_keys.log"
+start "$t" "$log" --room rm_menu_01 --seed 6
+wait_for "$t" '"room":"rm_menu_01"'
+xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
+sleep 0.3
+tap 1210 730                                   # share: the gate comes up
+wait_for "$t" '"event":"share"'
+sleep 0.2
+xdotool key --delay 60 Escape                  # leaves the gate
+sleep 0.3
+tap 1210 730                                   # share again: a new gate
+for _ in $(seq 40); do [ "$(grep -c '"event":"share"' "$t")" -ge 2 ] && break; sleep 0.05; done
+sleep 0.3
+grep -q "copied to the clipboard" "$log" && fail "Escape let the link through"
+for n in "${tabs[@]}"; do
+  for _ in $(seq "$n"); do xdotool key --delay 30 Tab; done
+  xdotool key --delay 60 Return
+done
+for _ in $(seq 40); do grep -q "copied to the clipboard" "$log" && break; sleep 0.05; done
+grep -q "copied to the clipboard: https://play.google.com/store/apps/details?id=com.velmora.tindlebox" "$log" ||
+  fail "Tab and Enter did not copy the link: $(cat "$log")"
+finish
+echo "keyboard: Escape left the gate with nothing shared, Tab and Enter copied the link"
+
+# 4. The full screen, where a window manager can give it.
 if command -v openbox >/dev/null; then
   openbox >/dev/null 2>&1 &
   wm=$!
