@@ -3,21 +3,13 @@
 #include "shapes.h"
 
 namespace tb::desktop {
-namespace {
-
-constexpr SDL_Color kDim{20, 14, 30, 150};
-constexpr SDL_Color kPressed{22, 56, 112, 255};
-constexpr SDL_Color kBox{255, 255, 255, 255};
-
-}  // namespace
-
 void GateView::draw(const frontend::ParentalGate& gate, const frontend::GateLayout& g) {
     if (!gate.is_up()) return;
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(m_renderer, &out_w, &out_h);
     fill_rect(m_renderer, Rect{0, 0, static_cast<double>(out_w), static_cast<double>(out_h)}, kDim);
     const double u = g.unit;
-    fill_rounded_rect(m_renderer, g.card, 4 * u, kCream);
+    fill_rounded_rect(m_renderer, g.card, 4 * u, kCardText.back);
 
     // The keyboard's focus: a ring in ink a little apart from the key or the close control it
     // is on (while locked the keys are not drawn and the focus is on the close control).
@@ -32,12 +24,13 @@ void GateView::draw(const frontend::ParentalGate& gate, const frontend::GateLayo
     fill_rounded_rect(m_renderer, gap, on_close ? gap.width / 2 : 3 * u, kCream);
 
     // The close control: a round button with a cross.
-    fill_rounded_rect(m_renderer, g.close, g.close.width / 2, kInk);
-    m_text.draw("\u00d7", g.close.centre_x(), g.close.centre_y(), g.close.height * 1.1, kCream);
+    fill_rounded_rect(m_renderer, g.close, g.close.width / 2, kCloseText.back);
+    m_text.draw("\u00d7", g.close.centre_x(), g.close.centre_y(), g.close.height * 1.1,
+                kCloseText.text);
 
     const double cx = g.card.centre_x();
-    m_text.draw(gate.title(), cx, g.title_y, g.title_size, kInk);
-    m_text.draw(gate.prompt(), cx, g.prompt_y, g.line_size, kInk);
+    m_text.draw(gate.title(), cx, g.title_y, g.title_size, kCardText.text);
+    m_text.draw(gate.prompt(), cx, g.prompt_y, g.line_size, kCardText.text);
     if (gate.stage() == frontend::ParentalGate::Stage::Locked) return;
 
     // The digits typed so far, in boxes outlined in ink.
@@ -45,16 +38,17 @@ void GateView::draw(const frontend::ParentalGate& gate, const frontend::GateLayo
         const Rect& r = g.typed[i];
         fill_rounded_rect(m_renderer, r, 1.5 * u, kInk);
         const Rect inner{r.x + 0.6 * u, r.y + 0.6 * u, r.width - 1.2 * u, r.height - 1.2 * u};
-        fill_rounded_rect(m_renderer, inner, 1.2 * u, kBox);
+        fill_rounded_rect(m_renderer, inner, 1.2 * u, kTypedText.back);
         if (i < gate.typed().size())
             m_text.draw(std::string(1, gate.typed()[i]), r.centre_x(), r.centre_y(), g.key_size,
-                        kInk);
+                        kTypedText.text);
     }
     for (int k = 0; k < frontend::ParentalGate::kKeys; ++k) {
         const Rect& r = g.keys[static_cast<std::size_t>(k)];
-        fill_rounded_rect(m_renderer, r, 2.5 * u, gate.pressed_key() == k ? kPressed : kBlue);
+        const TextOn& on = gate.pressed_key() == k ? kPressedText : kKeyText;
+        fill_rounded_rect(m_renderer, r, 2.5 * u, on.back);
         m_text.draw(std::to_string(gate.digit_at(k)), r.centre_x(), r.centre_y(), g.key_size,
-                    kWhite);
+                    on.text);
     }
 }
 
@@ -62,8 +56,8 @@ void GateView::draw_note(const std::string& line, int out_width, int out_height)
     const frontend::GateLayout g = frontend::gate_layout(out_width, out_height);
     const double u = g.unit;
     const Rect strip{out_width / 2.0 - 24 * u, out_height - 14 * u, 48 * u, 9 * u};
-    fill_rounded_rect(m_renderer, strip, 4.5 * u, SDL_Color{59, 42, 74, 230});
-    m_text.draw(line, strip.centre_x(), strip.centre_y(), g.line_size, kWhite);
+    fill_rounded_rect(m_renderer, strip, 4.5 * u, kNoteText.back);
+    m_text.draw(line, strip.centre_x(), strip.centre_y(), g.line_size, kNoteText.text);
 }
 
 }  // namespace tb::desktop

@@ -21,6 +21,26 @@ inline constexpr SDL_Color kCream{255, 244, 220, 255};
 inline constexpr SDL_Color kBlue{36, 88, 168, 255};
 inline constexpr SDL_Color kGreen{92, 193, 92, 255};
 inline constexpr SDL_Color kWhite{255, 255, 255, 255};
+// The gate's own: a key pressed, the boxes of the digits typed, the cover over the game, the
+// strip of a note.
+inline constexpr SDL_Color kPressed{22, 56, 112, 255};
+inline constexpr SDL_Color kBox{255, 255, 255, 255};
+inline constexpr SDL_Color kDim{20, 14, 30, 150};
+inline constexpr SDL_Color kNoteStrip{59, 42, 74, 230};
+
+// Each text the gate draws and what it is drawn on, as the view uses them: a test holds every
+// pair to a contrast of at least 4.5:1 (the note's see-through strip over a white game).
+struct TextOn {
+    SDL_Color text, back;
+};
+inline constexpr TextOn kCardText{kInk, kCream};   // the title, the prompt
+inline constexpr TextOn kCloseText{kCream, kInk};  // the close control's cross
+inline constexpr TextOn kKeyText{kWhite, kBlue};   // a digit on its key
+inline constexpr TextOn kPressedText{kWhite, kPressed};
+inline constexpr TextOn kTypedText{kInk, kBox};  // a digit typed, in its box
+inline constexpr TextOn kNoteText{kWhite, kNoteStrip};
+inline constexpr TextOn kGateTexts[] = {kCardText,    kCloseText, kKeyText,
+                                        kPressedText, kTypedText, kNoteText};
 
 class GateView {
   public:
