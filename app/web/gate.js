@@ -29,6 +29,8 @@
             this.timer = 0;
             // What opens the parents' corner once a grown-up got through.
             this.onParentsCorner = null;
+            // The page's one gate, for whatever else asks for it (the parents' corner).
+            TindleboxGate.page = this;
 
             const keyOf = (element) => {
                 const button = element && element.closest ? element.closest("#gate button") : null;

@@ -99,6 +99,53 @@ test("a grown-up passes the gate with the keyboard alone, told each stage", asyn
     assert.deepEqual(page.problems, []);
 });
 
+// One hand on a phone: the thumb taps each key, with the pauses of a grown-up reading the words
+// (1.5 s a number) and finding a key (0.5 s a tap). The time from the rate button to the store
+// page is measured and kept with the artifacts; it is not held to a limit here.
+test("a grown-up passes the gate with one thumb, and the time it took is kept", async (t) => {
+    const {page, popups} = await phone(t);
+    const started = Date.now();
+    await askGate(page);
+    for (let stage = 0; stage < 2; stage++) {
+        await page.waitForTimeout(1500);
+        const n = s.readNumber(await page.locator("#gate .prompt").textContent());
+        for (const digit of String(n)) {
+            await page.waitForTimeout(500);
+            const keys = await page.locator("#gate .keys button").allTextContents();
+            const box = await page.locator(`#gate .keys button >> nth=${keys.indexOf(digit)}`).boundingBox();
+            await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+        }
+    }
+    await page.waitForFunction(() => !window.tindlebox.gate().up, null, {timeout: 5000});
+    const seconds = (Date.now() - started) / 1000;
+    assert.equal(popups.length, 1, "the store page opened");
+    console.log(`one thumb: through the gate in ${seconds.toFixed(1)} s (pauses 5 s of it)`);
+    fs.writeFileSync(path.join(s.artifacts, "gate-one-hand.txt"), `${seconds.toFixed(2)} s\n`);
+    assert.deepEqual(page.problems, []);
+});
+
+// Gate, then do this: the parents' corner asks for the page's gate itself; what it opens runs
+// only once a grown-up gets through, and not when the gate is left.
+test("the parents' corner behind the gate opens only for a grown-up", async (t) => {
+    const {page, popups} = await phone(t);
+    await page.evaluate(() => {
+        window.cornerOpened = 0;
+        TindleboxGate.page.onParentsCorner = () => window.cornerOpened++;
+        TindleboxGate.page.ask(TindleboxGate.PARENTS_CORNER);
+    });
+    assert.equal((await gate(page)).up, true);
+    assert.equal(await page.locator("#gate-title").textContent(), "Parents' corner");
+    assert.ok(await focusInGate(page), "the focus moves into the gate");
+    await page.keyboard.press("Escape");
+    assert.equal(await page.evaluate(() => window.cornerOpened), 0, "left with Escape");
+    await page.evaluate(() => TindleboxGate.page.ask(TindleboxGate.PARENTS_CORNER));
+    await s.passGate(page);
+    await page.waitForFunction(() => window.cornerOpened === 1, null, {timeout: 5000});
+    assert.equal((await gate(page)).up, false);
+    assert.equal(popups.length, 0, "nothing else opened");
+    assert.deepEqual(page.problems, []);
+});
+
 // The contrast ratio of two sRGB colours.
 function contrast(a, b) {
     const lum = ([r, g, bl]) => {
