@@ -4,8 +4,10 @@
 // million actions; what no stage of the gate lets through; and the lock after wrong answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,6 +82,7 @@ struct Adult {
 };
 
 TEST(ParentalGate, AGrownUpGetsThroughWithOneHandInAFewSeconds) {
+    double slowest = 0;
     for (std::uint64_t seed = 1; seed <= 50; ++seed) {
         ParentalGate gate(seed);
         Adult adult{gate, frontend::gate_layout(800, 450)};
@@ -97,7 +100,12 @@ TEST(ParentalGate, AGrownUpGetsThroughWithOneHandInAFewSeconds) {
         EXPECT_EQ(passed->text, "https://example.test/x");
         EXPECT_FALSE(gate.take_passed().has_value());  // once
         EXPECT_LT(adult.now, 15000);
+        slowest = std::max(slowest, adult.now);
     }
+    std::printf(
+        "one hand: a grown-up reading 2 s a number and tapping a key in 0.6 s gets "
+        "through in %.1f s at most (50 gates)\n",
+        slowest / 1000);
 }
 
 TEST(ParentalGate, AGrownUpTypesTheDigitsOnAKeyboard) {
@@ -362,10 +370,20 @@ TEST(GateLayout, TheKeysLieInsideTheCardApartWhateverTheScreen) {
 // asks for it again at once (taps the rate button), so the gate is always being tried.
 struct ToddlerReport {
     long actions = 0, passed = 0, first_numbers_right = 0, lockouts = 0, reopened = 0;
+    long at_open_gate = 0;  // actions made while the gate took answers (not locked)
+    long answers = 0;       // numbers typed whole, right or wrong
 };
 
-ToddlerReport run_toddler(std::uint64_t seed, long actions, int width, int height) {
-    ParentalGate gate(seed * 7919);
+// Locks::Kept: the gate's own lock holds the child off. Locks::Gone: to measure the stages
+// alone, a new gate takes the place of a locked one, so that every action meets a gate taking
+// answers.
+enum class Locks : std::uint8_t { Kept, Gone };
+
+ToddlerReport run_toddler(std::uint64_t seed, long actions, int width, int height,
+                          Locks locks = Locks::Kept) {
+    std::uint64_t gates = 0;
+    auto new_gate = [&] { return std::make_unique<ParentalGate>(seed * 7919 + gates++); };
+    std::unique_ptr<ParentalGate> current = new_gate();
     tb::Random child(seed);
     const GateLayout layout = frontend::gate_layout(width, height);
     ToddlerReport report;
@@ -373,7 +391,7 @@ ToddlerReport run_toddler(std::uint64_t seed, long actions, int width, int heigh
     auto uniform = [&](double lo, double hi) {
         return lo + (hi - lo) * static_cast<double>(child.below(1'000'000)) / 1'000'000;
     };
-    auto pass = [&](double lo, double hi) { wait(gate, now, uniform(lo, hi)); };
+    auto pass = [&](double lo, double hi) { wait(*current, now, uniform(lo, hi)); };
     auto somewhere = [&]() -> std::pair<double, double> {
         if (child.below(2) == 0) return {uniform(0, width), uniform(0, height)};
         const std::size_t k = child.below(ParentalGate::kKeys + 1);
@@ -383,12 +401,15 @@ ToddlerReport run_toddler(std::uint64_t seed, long actions, int width, int heigh
     };
     auto key = [&](std::pair<double, double> p) { return layout.key_at(p.first, p.second); };
     for (long a = 0; a < actions; ++a) {
+        if (locks == Locks::Gone && current->lockouts() > 0) current = new_gate();
+        ParentalGate& gate = *current;
         if (!gate.is_up()) {
             gate.open({LeaveAction::OpenUrl, "store"});
             ++report.reopened;
         }
-        const int lockouts = gate.lockouts();
+        const int lockouts = gate.lockouts(), wrong = gate.wrong();
         const Stage before = gate.stage();
+        if (before != Stage::Locked) ++report.at_open_gate;
         const auto p = somewhere();
         switch (child.below(6)) {
             case 0:  // a quick tap
@@ -440,6 +461,8 @@ ToddlerReport run_toddler(std::uint64_t seed, long actions, int width, int heigh
         pass(50, 800);
         if (before == Stage::First && gate.stage() == Stage::Second) ++report.first_numbers_right;
         if (gate.lockouts() > lockouts) ++report.lockouts;
+        if (gate.wrong() > wrong || gate.lockouts() > lockouts || gate.stage() != before)
+            ++report.answers;
         if (gate.take_passed()) ++report.passed;
         ++report.actions;
     }
@@ -460,15 +483,42 @@ TEST(ParentalGate, AToddlerNeverGetsThroughInAMillionActions) {
         total.first_numbers_right += r.first_numbers_right;
         total.lockouts += r.lockouts;
         total.reopened += r.reopened;
+        total.at_open_gate += r.at_open_gate;
         EXPECT_EQ(r.passed, 0) << "seed " << seed;
     }
     std::printf(
         "toddler model: %ld actions over 20 seeds; the gate opened %ld times; a first number "
-        "typed right %ld times; %ld lockouts; the gate asked for %ld times\n",
-        total.actions, total.passed, total.first_numbers_right, total.lockouts, total.reopened);
+        "typed right %ld times; %ld lockouts; the gate asked for %ld times; %ld actions at a gate "
+        "taking answers\n",
+        total.actions, total.passed, total.first_numbers_right, total.lockouts, total.reopened,
+        total.at_open_gate);
     EXPECT_EQ(total.actions, 1'000'000);
     // The model does reach the gate's numbers: it is locked out again and again.
     EXPECT_GT(total.lockouts, 100);
+}
+
+// The stages alone, with no lock to hold the child off (a new gate for every locked one): a
+// number typed at random is right about once in a hundred, so the two numbers together about
+// once in ten thousand; no stage gives way to holding, one spot or two fingers more often.
+TEST(ParentalGate, WithoutItsLockEachStageStillStopsNinetyNineRandomAnswersInAHundred) {
+    ToddlerReport total;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        const ToddlerReport r = run_toddler(seed, 50'000, 1280, 800, Locks::Gone);
+        total.actions += r.actions;
+        total.answers += r.answers;
+        total.first_numbers_right += r.first_numbers_right;
+        total.passed += r.passed;
+        total.at_open_gate += r.at_open_gate;
+    }
+    const double first_rate = double(total.first_numbers_right) / double(total.answers);
+    std::printf(
+        "toddler model without locks: %ld actions, %ld at a gate taking answers; %ld numbers "
+        "typed whole; the first right %ld times (1 in %.0f); both %ld times\n",
+        total.actions, total.at_open_gate, total.answers, total.first_numbers_right, 1 / first_rate,
+        total.passed);
+    EXPECT_GT(total.answers, 50'000) << "the model types whole numbers";
+    EXPECT_LT(first_rate, 1.0 / 80);
+    EXPECT_LT(double(total.passed), double(total.answers) * 3e-4);
 }
 
 }  // namespace
