@@ -18,6 +18,7 @@
             this.card = this.root.querySelector(".card");
             this.title = this.root.querySelector(".title");
             this.prompt = this.root.querySelector(".prompt");
+            this.say = this.root.querySelector(".say");
             this.typed = [...this.root.querySelectorAll(".typed span")];
             this.keys = [...this.root.querySelectorAll(".keys button")];
             this.closeButton = this.root.querySelector(".close");
@@ -112,9 +113,13 @@
                 return;
             }
             this.title.textContent = s.title;
-            // The prompt is the live region: a new stage or a new number is announced.
-            if (s.prompt !== this.said) {
-                this.prompt.textContent = s.prompt;
+            // What a screen reader announces, through the live region: each new number, "Not
+            // quite" and the lock; not the seconds of the lock counting down, which the prompt
+            // shows.
+            this.prompt.textContent = s.prompt;
+            const countingDown = s.stage === "locked" && was.up && was.stage === "locked";
+            if (s.prompt !== this.said && !countingDown) {
+                this.say.textContent = s.prompt;
                 this.said = s.prompt;
             }
             const locked = s.stage === "locked";

@@ -70,11 +70,13 @@ test("a grown-up passes the gate with the keyboard alone, told each stage", asyn
     assert.equal(await dialog.getAttribute("aria-modal"), "true");
     const labelledBy = await dialog.getAttribute("aria-labelledby");
     assert.equal(await page.locator(`#${labelledBy}`).textContent(), "For grown-ups");
-    assert.equal(await page.locator("#gate .prompt").getAttribute("aria-live"), "assertive");
+    const say = page.locator("#gate .say");
+    assert.equal(await say.getAttribute("aria-live"), "assertive");
     assert.equal(await dialog.getAttribute("aria-describedby"), "gate-prompt");
     assert.ok(await focusInGate(page), "the focus moves into the gate");
     const first = await page.locator("#gate .prompt").textContent();
     assert.match(first, /^Type the number [a-z-]+$/);
+    assert.equal(await say.textContent(), first, "the first stage is announced");
 
     // Escape leaves, and the focus goes back.
     await page.keyboard.press("Escape");
@@ -88,7 +90,8 @@ test("a grown-up passes the gate with the keyboard alone, told each stage", asyn
     assert.equal((await gate(page)).typed, String(n)[0]);
     await tabToDigit(page, String(n)[1]);
     const second = await page.locator("#gate .prompt").textContent();
-    assert.match(second, /^Now type the number /, "the second stage is announced");
+    assert.match(second, /^Now type the number /);
+    assert.equal(await say.textContent(), second, "the second stage is announced");
     assert.equal((await gate(page)).stage, "second");
     // The second: digits typed.
     const m = s.readNumber(second);
@@ -210,6 +213,12 @@ test("every text on the gate has a contrast of at least 4.5:1, asking and locked
     assert.match(await page.locator("#gate .prompt").textContent(),
                  /^Too many wrong answers\. Try again in (60|59|58) seconds\.$/);
     assert.equal(await page.locator("#gate .keys").isHidden(), true);
+    // The lock is announced once; the seconds count down on the card, not in the live region.
+    const announced = await page.locator("#gate .say").textContent();
+    assert.match(announced, /^Too many wrong answers\./);
+    await page.waitForFunction((said) => document.querySelector("#gate .prompt").textContent !== said,
+                               announced, {timeout: 3000});
+    assert.equal(await page.locator("#gate .say").textContent(), announced);
     await s.screenshot(page, "gate-locked");
     await check();
     fs.writeFileSync(path.join(s.artifacts, "gate-contrast.txt"), seen.join("\n") + "\n");
