@@ -367,7 +367,8 @@ TEST(GateLayout, TheKeysLieInsideTheCardApartWhateverTheScreen) {
 // A toddler at the gate: every action is a quick tap, a press held from 0.1 to 5 seconds, a
 // two-finger touch, a swipe, or a digit, Tab or Enter of a keyboard hit; half of them anywhere on
 // the screen, half on the gate's own keys and close control. Whenever the gate is down the child
-// asks for it again at once (taps the rate button), so the gate is always being tried.
+// asks for it again at once (taps the rate or the share button, in turn), so the gate is always
+// being tried.
 struct ToddlerReport {
     long actions = 0, passed = 0, first_numbers_right = 0, lockouts = 0, reopened = 0;
     long at_open_gate = 0;  // actions made while the gate took answers (not locked)
@@ -404,7 +405,9 @@ ToddlerReport run_toddler(std::uint64_t seed, long actions, int width, int heigh
         if (locks == Locks::Gone && current->lockouts() > 0) current = new_gate();
         ParentalGate& gate = *current;
         if (!gate.is_up()) {
-            gate.open({LeaveAction::OpenUrl, "store"});
+            // The rate button and the share button in turn.
+            gate.open(report.reopened % 2 == 0 ? LeaveRequest{LeaveAction::OpenUrl, "store"}
+                                               : LeaveRequest{LeaveAction::Share, "link"});
             ++report.reopened;
         }
         const int lockouts = gate.lockouts(), wrong = gate.wrong();
