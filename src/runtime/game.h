@@ -52,6 +52,7 @@ public:
     virtual void instance_removed(const Game&, const Instance&) {}  // before its Destroy
     virtual void steps_done(const Game&) {}  // after every Step of a frame
     virtual void timer_firing(const Game&, const Instance&, int /*timer*/) {}  // before its handler
+    virtual void sound_played(const Game&, SoundId, int /*priority*/) {}  // as the game asks
 };
 
 struct DrawItem {
@@ -129,7 +130,10 @@ public:
     bool in_room(RoomRef room) const { return m_room_of_ref[room] == m_room; }
     int room_speed() const { return room().speed; }
 
-    void play(SoundId sound, int priority) { m_platform.audio.play(sound, priority); }
+    void play(SoundId sound, int priority) {
+        if (m_observer) m_observer->sound_played(*this, sound, priority);
+        m_platform.audio.play(sound, priority);
+    }
     void stop(SoundId sound) { m_platform.audio.stop(sound); }
     std::uint64_t random_below(std::uint64_t n) { return m_random.below(n); }
     System& system() { return m_platform.system; }
