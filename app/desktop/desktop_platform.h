@@ -36,7 +36,7 @@ class DesktopSystem final : public System {
     // the share text on the clipboard. Returns a note for the screen ("Link copied"), if any.
     std::string carry_out(const frontend::LeaveRequest& request);
     // The parents' corner, behind the gate.
-    void open_parents_corner() { ask({frontend::LeaveAction::ParentsCorner, {}}); }
+    void open_parents_corner() override { ask({frontend::LeaveAction::ParentsCorner, {}}); }
 
   private:
     void ask(frontend::LeaveRequest request);
@@ -79,6 +79,10 @@ class TracedPlatform final : public Audio, public System, public AdSdk {
     void share(std::string_view text) override {
         m_trace.share(text);
         m_system.share(text);
+    }
+    void open_parents_corner() override {
+        m_trace.open_parents_corner();
+        m_system.open_parents_corner();
     }
     double orientation() override {
         return m_orientation == OrientationFrom::Script ? m_trace.orientation()

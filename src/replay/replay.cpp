@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "frontend/observers.h"
+
 namespace tb::replay {
 
 std::optional<std::pair<double, double>> object_point(const Game& game, KindId kind) {
@@ -48,9 +50,9 @@ void ScriptInput::before_frame(Game& game, TraceRecorder& platform, std::uint64_
                 }
                 if (line.kind == LineKind::Move || line.kind == LineKind::Press ||
                     line.kind == LineKind::Tap)
-                    game.queue_pointer({line.kind == LineKind::Move ? PointerAction::Move
-                                                                    : PointerAction::Press,
-                                        x, y});
+                    game.queue_pointer(
+                        {line.kind == LineKind::Move ? PointerAction::Move : PointerAction::Press,
+                         x, y});
                 if (line.kind == LineKind::Release || line.kind == LineKind::Tap)
                     game.queue_pointer({PointerAction::Release, x, y});
                 break;
@@ -72,7 +74,10 @@ void run_replay(const Registry& registry, const Content& content, const ReplayOp
         if (!kind) throw std::invalid_argument("--watch: unknown object " + name);
         platform.watch(*kind);
     }
-    Game game(registry, content, Platform{platform, platform, platform}, options.seed, &platform);
+    frontend::Observers observers;
+    observers.add(&platform);
+    observers.add(options.observer);
+    Game game(registry, content, Platform{platform, platform, platform}, options.seed, &observers);
     platform.attach(game);
     game.start(start);
 
