@@ -241,6 +241,8 @@
             this.done = 0;
             this.total = list.filter((s) => s.file).length;
             this.queue = new Queue((i) => this.fetch(i));
+            // The parents' two volumes: voices and effects each through a gain of their own.
+            this.gains = TindleboxParents.volumeGains(this.context);
         }
         // The click and the "no", fetched and decoded before the title shows: the first tap
         // is heard.
@@ -322,7 +324,7 @@
                 if (this.channels[channel] !== slot) return;  // stopped or replaced meanwhile
                 const source = this.context.createBufferSource();
                 source.buffer = buffer;
-                source.connect(this.context.destination);
+                source.connect(this.gains.of(this.list[sound]));
                 source.onended = () => {
                     if (this.channels[channel] === slot) this.channels[channel] = null;
                 };
@@ -477,6 +479,10 @@
         carryOut(request) {
             if (request.action === 0) {
                 window.open(request.text, "_blank", "noopener");
+                return;
+            }
+            if (request.action === 2) {
+                this.openCorner();
                 return;
             }
             if (request.action !== 1) return;
@@ -690,7 +696,7 @@
         ]);
         const page = {
             pictures: null, sounds: null, gate: new Gate(), letterbox: {x: 0, y: 0, scale: 1},
-            lastTrim: 0, rooms: [], ready: false, worker: false,
+            lastTrim: 0, rooms: [], ready: false, worker: false, volumes: [100, 100],
         };
         page.module = await createTindlebox({
             wasmBinary: wasm,
@@ -703,6 +709,11 @@
                 log: (line) => console.debug(line),
                 visible: (shown) => page.sounds.visible(shown),
                 houseAds: (...args) => page.showHouseAds(...args),
+                // Also before the sounds are set up (the kept settings are read at the load).
+                volumes: (voice, effects) => {
+                    page.volumes = [voice, effects];
+                    if (page.sounds) page.sounds.gains.set(voice, effects);
+                },
                 roomEntered: (room) => {
                     for (const i of page.rooms[room] || []) page.pictures.load(i, true);
                     page.pictures.whenIdle(page.rooms[room + 1] || []);
@@ -724,6 +735,9 @@
         page.rooms = assets.rooms;
         page.pictures = new Pictures(assets.pictures);
         page.sounds = new Sounds(assets.sounds);
+        page.sounds.gains.set(...page.volumes);
+        page.corner = new TindleboxParents.Corner(m);
+        page.gate.openCorner = () => page.corner.open();
 
         // The title room's pictures and the click first, behind the loading bar.
         let first = 0;
@@ -767,6 +781,8 @@
             audio: () => page.sounds.context.state,
             played: () => page.sounds.played.slice(),
             gate: () => ({...page.gate.state}),
+            corner: () => page.corner.describe(),
+            volumes: () => page.sounds.gains.levels(),
             worker: () => page.worker,
             // The files the page had fetched when the title screen showed.
             firstFiles: () => page.firstFiles.slice(),

@@ -3,8 +3,7 @@
 namespace tb::frontend {
 
 ParentsData::ParentsData(KeptStore& store, const Registry& registry, const Content& content)
-    : m_store(store),
-      m_writer(store),
+    : m_writer(store),
       m_settings(load_kept<Settings>(store, kSettingsName, settings_from_text)),
       m_progress(load_kept<Progress>(store, kProgressName, progress_from_text)),
       m_watcher(registry, content, m_progress) {

@@ -37,7 +37,6 @@ class ParentsData {
     std::function<void(int seconds)> on_say_again;
 
   private:
-    KeptStore& m_store;
     KeptWriter m_writer;
     Settings m_settings;
     Progress m_progress;
