@@ -31,7 +31,8 @@ cmp -s "$kept" "$work/old.json" || fail "the old progress.json is not whole: $(c
 grep -q '"rm_find_room_01"' "$kept.new" || fail "the new file: $(cat "$kept.new")"
 
 play "$game" 2>"$work/again.log" || fail "the game started again ended with $?: $(cat "$work/again.log")"
-[ ! -s "$work/again.log" ] || fail "the game started again logged: $(cat "$work/again.log")"
+# (A build without the voices says so for each recording: that is all it may say.)
+if grep -v "no recording of" "$work/again.log" | grep -q .; then fail "the game started again logged: $(cat "$work/again.log")"; fi
 python3 - "$kept" <<'PY' || fail "after the second run: $(cat "$kept")"
 import json, sys
 p = json.load(open(sys.argv[1]))

@@ -113,5 +113,6 @@ finish
 # 4. Started again, the files are read back.
 grep -q '"first_try": 1' "$data/tindlebox/progress.json" || fail "progress: $(cat "$data/tindlebox/progress.json")"
 grep -q '"finished": 2' "$data/tindlebox/progress.json" || fail "progress: $(cat "$data/tindlebox/progress.json")"
-[ -s "$out/corner_play.log" ] && fail "the game logged: $(cat "$out/corner_play.log")"
+# (A build without the voices says so for each recording: that is all it may say.)
+if grep -v "no recording of" "$out/corner_play.log" | grep -q .; then fail "the game logged: $(cat "$out/corner_play.log")"; fi
 echo "corner: a played session shows on the progress page; the voice setting kept; screenshots in $out"
