@@ -23,8 +23,8 @@
 #include "frontend/observers.h"
 #include "frontend/parental_gate.h"
 #include "frontend/sound_kinds.h"
-#include "runtime/game.h"
 #include "parents.h"
+#include "runtime/game.h"
 #include "scene.h"
 
 // --- Calls into the page: Module.page is the object tindlebox-web.js gives the module.

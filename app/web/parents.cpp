@@ -139,8 +139,8 @@ std::string WebParents::corner_state() const {
 void WebParents::choose(int row, int choice) {
     const auto& rows = frontend::control_rows();
     if (row < 0 || row >= static_cast<int>(rows.size())) return;
-    m_data.change(frontend::choose(m_data.settings(),
-                                   rows[static_cast<std::size_t>(row)].control, choice));
+    m_data.change(
+        frontend::choose(m_data.settings(), rows[static_cast<std::size_t>(row)].control, choice));
 }
 
 }  // namespace tb::web

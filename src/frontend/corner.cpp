@@ -30,6 +30,9 @@ int volume_choice(int percent) {
     return best;
 }
 
+static_assert(kVolumeSteps.size() <= kMostChoices && kSayAgainChoices.size() <= kMostChoices,
+              "every row's choices fit on the card");
+
 }  // namespace
 
 const std::array<ControlRow, 4>& control_rows() {
@@ -93,7 +96,7 @@ CornerLayout corner_layout(int out_width, int out_height) {
         const double y = top + 15 * u + static_cast<double>(r) * 11 * u;
         c.row_pictures[r] = {left + 4 * u, y, 8 * u, 8 * u};
         c.row_words[r] = {left + 14 * u, y, 22 * u, 8 * u};
-        for (std::size_t k = 0; k < kVolumeSteps.size(); ++k)
+        for (std::size_t k = 0; k < kMostChoices; ++k)
             c.choices[r][k] = {left + 37 * u + static_cast<double>(k) * 12 * u, y, 11 * u, 8 * u};
     }
     // Two columns of twelve activities.

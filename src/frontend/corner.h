@@ -25,6 +25,8 @@ struct ControlRow {
 };
 
 inline constexpr std::array<int, 5> kVolumeSteps{0, 25, 50, 75, 100};  // percent
+// The most choices a row has room for on the desktop's card.
+inline constexpr std::size_t kMostChoices = 5;
 
 // The four rows in the order shown.
 const std::array<ControlRow, 4>& control_rows();
@@ -42,7 +44,7 @@ struct CornerLayout {
     // Settings: each row's picture, its word's place and its choices.
     std::array<Rect, 4> row_pictures;
     std::array<Rect, 4> row_words;
-    std::array<std::array<Rect, kVolumeSteps.size()>, 4> choices;
+    std::array<std::array<Rect, kMostChoices>, 4> choices;
     // Progress: each activity's name, its bar's track and its figures; the hardest rooms' lines.
     std::array<Rect, kActivitiesShown> names, bars, figures;
     Rect hardest_title;
