@@ -139,3 +139,40 @@ test("a damaged settings text gives the defaults and is kept aside", async (t) =
     await s.tapObject(page, "obj_play_btn");
     await s.waitForRoom(page, "rm_menu_01");
 });
+
+test("full-screen ads kept away: no interstitial while the switch is on, one again once it is off",
+     async (t) => {
+    const context = await browser.newContext(s.PHONE);
+    t.after(() => context.close());
+    await s.stayHome(context, server.url);
+    const page = await s.open(context, server.url + "?ads=house");
+    const card = () => page.evaluate(() => !document.getElementById("interstitial").hidden);
+    await openCorner(page);
+    await page.locator("#parents-settings .row:nth-child(4) button", {hasText: "Kept away"}).tap();
+    assert.equal(await chosenWord(page, 3), "Kept away");
+    await page.keyboard.press("Escape");
+
+    // The SDK has held an interstitial since the title: the first question would show it.
+    await s.tapObject(page, "obj_close_btn_1");
+    await s.waitForRoom(page, "rm_menu_01");
+    await page.waitForFunction(() => !document.getElementById("banner").hidden, null, {timeout: 5000});
+    await s.tapObject(page, "obj_numbers");
+    await s.waitForRoom(page, "rm_find_room_01");
+    await s.waitFrames(page, 60);
+    assert.equal(await card(), false, "no interstitial while full-screen ads are kept away");
+
+    // Shown again: the next question shows the one the SDK holds.
+    await s.tapObject(page, "obj_close_btn_1");
+    await s.waitForRoom(page, "rm_menu_01");
+    await s.tapObject(page, "obj_menu_close");
+    await s.waitForRoom(page, "rm_main_menu");
+    await openCorner(page);
+    await page.locator("#parents-settings .row:nth-child(4) button", {hasText: "Shown"}).tap();
+    await page.keyboard.press("Escape");
+    await s.tapObject(page, "obj_close_btn_1");
+    await s.waitForRoom(page, "rm_menu_01");
+    await s.tapObject(page, "obj_numbers");
+    await s.waitForRoom(page, "rm_find_room_01");
+    await page.waitForFunction(() => !document.getElementById("interstitial").hidden, null, {timeout: 5000});
+    assert.deepEqual(page.problems, []);
+});
