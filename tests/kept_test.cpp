@@ -1,12 +1,17 @@
 // The rules for what the game keeps on the device, over a store in memory: the settings' text
-// and the damage it is checked for, a missing text, an unreadable one set aside.
+// and the damage it is checked for, a missing text, an unreadable one set aside; the settings
+// applied and kept as a parent changes them, also where nothing can be kept; the sound kinds.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <vector>
 
 #include "frontend/kept.h"
+#include "frontend/parents_data.h"
 #include "frontend/settings.h"
+#include "frontend/sound_kinds.h"
+#include "runtime/registry.h"
 
 namespace tb::test {
 namespace {
@@ -94,6 +99,93 @@ TEST(Kept, MissingGivesDefaultsQuietlyDamagedIsSetAsideWithOneLine) {
     EXPECT_EQ(load(), Settings{});
     ASSERT_EQ(store.lines.size(), 1u);
     EXPECT_EQ(store.lines[0].rfind("settings.json cannot be read", 0), 0u) << store.lines[0];
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+// A store whose writes all fail, as on a read-only or full disk.
+struct RefusingStore final : frontend::KeptStore {
+    std::vector<std::string> lines;
+    Found read(std::string_view, std::string&) override { return Found::Missing; }
+    bool write(std::string_view, std::string_view) override { return false; }
+    std::string set_aside(std::string_view) override { return {}; }
+    void log(std::string_view line) override { lines.emplace_back(line); }
+};
+
+struct Applied {
+    std::vector<std::string> calls;
+    void hook(frontend::ParentsData& data) {
+        data.on_volumes = [this](int v, int e) {
+            calls.push_back("volumes " + std::to_string(v) + " " + std::to_string(e));
+        };
+        data.on_full_screen_ads_away = [this](bool away) {
+            calls.push_back(away ? "ads away" : "ads shown");
+        };
+        data.on_say_again = [this](int s) { calls.push_back("say again " + std::to_string(s)); };
+    }
+};
+
+TEST(ParentsData, EachChangeAppliesOnlyItsOwnSettingAndIsKept) {
+    MemoryStore store;
+    store.texts["settings.json"] = R"({"voice_volume": 50, "say_again_seconds": 30})";
+    frontend::ParentsData data(store, game_registry(), Content{});
+    Applied applied;
+    applied.hook(data);
+    data.apply();
+    EXPECT_EQ(applied.calls,
+              (std::vector<std::string>{"volumes 50 100", "ads shown", "say again 30"}));
+    applied.calls.clear();
+
+    Settings s = data.settings();
+    s.no_full_screen_ads = true;
+    data.change(s);
+    s.say_again_seconds = 0;
+    data.change(s);
+    data.change(s);  // nothing new
+    EXPECT_EQ(applied.calls, (std::vector<std::string>{"ads away", "say again 0"}));
+    EXPECT_EQ(frontend::settings_from_text(store.texts["settings.json"]), s);
+}
+
+TEST(ParentsData, ADiskThatRefusesWritesKeepsThisSessionsSettings) {
+    RefusingStore store;
+    frontend::ParentsData data(store, game_registry(), Content{});
+    Applied applied;
+    applied.hook(data);
+    Settings s = data.settings();
+    s.effects_volume = 25;
+    data.change(s);
+    s.voice_volume = 0;
+    data.change(s);
+    EXPECT_EQ(data.settings(), s);
+    EXPECT_EQ(applied.calls, (std::vector<std::string>{"volumes 100 25", "volumes 0 25"}));
+    EXPECT_EQ(store.lines, (std::vector<std::string>{
+                               "settings.json cannot be kept on this device; this session's "
+                               "choices still apply"}));
+}
+
+// The effects of the two volumes are the rows of kind `effect` of the recordings' table.
+TEST(SoundKinds, EffectsAreTheEffectRowsOfTheSoundsTable) {
+    std::ifstream tsv(std::string(TB_SOURCE_DIR) + "/content/sounds.tsv");
+    ASSERT_TRUE(tsv);
+    std::vector<std::string> effects;
+    int says = 0;
+    for (std::string line; std::getline(tsv, line);) {
+        const std::string name = line.substr(0, line.find('\t'));
+        const std::string kind =
+            line.substr(name.size() + 1, line.find('\t', name.size() + 1) - name.size() - 1);
+        if (kind == "effect") effects.push_back(name);
+        if (kind == "say") {
+            ++says;
+            EXPECT_FALSE(frontend::is_effect(name)) << name;
+        }
+    }
+    EXPECT_GT(says, 0);
+    EXPECT_EQ(effects, std::vector<std::string>(frontend::kEffectSounds.begin(),
+                                                frontend::kEffectSounds.end()));
 }
 
 }  // namespace

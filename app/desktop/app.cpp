@@ -14,11 +14,13 @@
 #include "desktop_platform.h"
 #include "frontend/frame_clock.h"
 #include "frontend/gate_layout.h"
+#include "frontend/observers.h"
 #include "frontend/parental_gate.h"
 #include "gate_view.h"
 #include "house_ads.h"
 #include "letterbox.h"
 #include "mixer_audio.h"
+#include "parents.h"
 #include "picture_cache.h"
 #include "pointer_input.h"
 #include "replay/replay.h"
@@ -59,7 +61,7 @@ std::pair<int, int> window_size(const Options& options, const Room& room) {
 }
 
 // Whoever the primary pointer went down on gets its moves and its release.
-enum class PointerOwner : std::uint8_t { Nobody, Game, Gate, Ad };
+enum class PointerOwner : std::uint8_t { Nobody, Game, Gate, Ad, Corner };
 
 class Desktop {
   public:
@@ -101,6 +103,8 @@ class Desktop {
     std::unique_ptr<MixerAudio> m_audio;
     frontend::ParentalGate m_gate;
     std::unique_ptr<DesktopSystem> m_system;
+    std::unique_ptr<DesktopParents> m_parents;
+    frontend::Observers m_observers;
 #ifdef TB_HOUSE_ADS
     HouseAds m_ads{ads::LocalFill::HouseAds};
 #else
@@ -140,6 +144,7 @@ Desktop::Desktop(const Options& options, const Registry& registry, const Content
 Desktop::~Desktop() {
     // The game goes before the services it calls, the textures before their renderer.
     m_game.reset();
+    m_parents.reset();
     m_audio.reset();
     m_gate_view.reset();
     m_text.reset();
@@ -209,6 +214,8 @@ void Desktop::handle(const SDL_Event& e) {
             } else if (e.key.keysym.sym == SDLK_ESCAPE) {
                 if (m_gate.is_up())
                     m_gate.close();
+                else if (m_parents->corner().is_up())
+                    m_parents->corner().close();
                 else
                     SDL_SetWindowFullscreen(m_window.get(), 0);
             } else if (m_gate.is_up()) {
@@ -250,9 +257,10 @@ void Desktop::route(const ScreenPointer& p) {
     // release follow the press. Moves with nothing pressed go to whatever is on top.
     PointerOwner to = m_owner;
     if (p.action == PointerAction::Press || m_owner == PointerOwner::Nobody)
-        to = m_gate.is_up()    ? PointerOwner::Gate
-             : m_ads.card_up() ? PointerOwner::Ad
-                               : PointerOwner::Game;
+        to = m_gate.is_up()                ? PointerOwner::Gate
+             : m_parents->corner().is_up() ? PointerOwner::Corner
+             : m_ads.card_up()             ? PointerOwner::Ad
+                                           : PointerOwner::Game;
     if (p.action == PointerAction::Press) m_owner = to;
     if (p.action == PointerAction::Release) m_owner = PointerOwner::Nobody;
 
@@ -262,6 +270,10 @@ void Desktop::route(const ScreenPointer& p) {
         const int key = frontend::gate_layout(m_out_w, m_out_h).key_at(p.x, p.y);
         if (p.action == PointerAction::Press) m_gate.press(0, key);
         if (p.action == PointerAction::Release) m_gate.release(0, key);
+        return;
+    }
+    if (to == PointerOwner::Corner) {
+        m_parents->corner().pointer(p.action, p.x, p.y, m_out_w, m_out_h);
         return;
     }
     if (to == PointerOwner::Ad) {
@@ -296,6 +308,7 @@ void Desktop::render() {
     SDL_RenderClear(r);
     m_room_view->draw(*m_game, letterbox(), now);
     m_ads.draw(r, *m_text, m_out_w, m_out_h);
+    m_parents->corner().draw(r, *m_text, m_out_w, m_out_h);
     m_gate_view->draw(m_gate, frontend::gate_layout(m_out_w, m_out_h));
     if (!m_note.empty() && now < m_note_until) m_gate_view->draw_note(m_note, m_out_w, m_out_h);
 }
@@ -326,6 +339,9 @@ int Desktop::run() {
         m_gate, m_log,
         m_options.verbose ? DesktopSystem::DebugLog::Written : DesktopSystem::DebugLog::Quiet);
     m_system->set_gate_available(m_text->has_font());
+    m_parents =
+        std::make_unique<DesktopParents>(m_registry, m_content, m_ads.sdk(), *m_audio, m_log);
+    m_system->on_parents_corner([this] { m_parents->corner().open(); });
     update_orientation();
 
     // The replay driver's recorder: it writes the trace when asked for one, and holds what a
@@ -347,11 +363,13 @@ int Desktop::run() {
             replay::parse_script(read_file(m_options.script), m_options.script), m_options.script);
     }
     m_platform =
-        std::make_unique<TracedPlatform>(*m_audio, *m_system, m_ads.sdk(), *m_trace,
+        std::make_unique<TracedPlatform>(*m_audio, *m_system, m_parents->ads(), *m_trace,
                                          m_script ? TracedPlatform::OrientationFrom::Script
                                                   : TracedPlatform::OrientationFrom::Window);
-    m_game = std::make_unique<Game>(m_registry, m_content, m_platform->platform(), m_seed,
-                                    m_options.trace.empty() ? nullptr : m_trace.get());
+    if (!m_options.trace.empty()) m_observers.add(m_trace.get());
+    m_observers.add(&m_parents->watcher());
+    m_game =
+        std::make_unique<Game>(m_registry, m_content, m_platform->platform(), m_seed, &m_observers);
     m_trace->attach(*m_game);
     m_game->start(m_options.room.empty() ? 0 : m_content.room_index(m_options.room));
 
@@ -426,6 +444,7 @@ int Desktop::run() {
         if (SDL_GetTicks() - last_trim >= kTrimEveryMs) {
             last_trim = SDL_GetTicks();
             m_pictures->trim(last_trim);
+            m_parents->update_day();
         }
         // Without a display to wait on (or when presenting did not wait), sleep until the next
         // game frame is due.

@@ -37,7 +37,7 @@ class DesktopSystem final : public System {
     // carry_out does what it asks. The store page, the share link and the parents' corner all
     // come this way.
     void behind_gate(frontend::LeaveRequest request);
-    void open_parents_corner() { behind_gate({frontend::LeaveAction::ParentsCorner, {}}); }
+    void open_parents_corner() override { behind_gate({frontend::LeaveAction::ParentsCorner, {}}); }
     // What opens the parents' corner once the gate let a grown-up through.
     void on_parents_corner(std::function<void()> open) { m_parents_corner = std::move(open); }
     // Carries out a request the gate let through: opens the address with the system, puts the
@@ -85,6 +85,10 @@ class TracedPlatform final : public Audio, public System, public AdSdk {
     void share(std::string_view text) override {
         m_trace.share(text);
         m_system.share(text);
+    }
+    void open_parents_corner() override {
+        m_trace.open_parents_corner();
+        m_system.open_parents_corner();
     }
     double orientation() override {
         return m_orientation == OrientationFrom::Script ? m_trace.orientation()

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <array>
+
+#include "frontend/sound_kinds.h"
 
 namespace tb::desktop {
 
@@ -95,6 +98,9 @@ void MixerAudio::play(SoundId sound, int priority) {
     if (!c) return;
     const int channel = m_plan.choose(priority, playing());
     if (channel == frontend::ChannelPlan::kNoChannel) return;
+    const bool effect = frontend::is_effect(m_registry.sounds().name(sound));
+    m_effect_on[static_cast<std::size_t>(channel)] = effect;
+    Mix_Volume(channel, effect ? m_effects_volume : m_voice_volume);
     if (Mix_PlayChannel(channel, c, 0) == channel) m_plan.started(channel, sound, priority);
 }
 
@@ -106,6 +112,14 @@ void MixerAudio::set_covered(bool covered) {
 void MixerAudio::stop(SoundId sound) {
     if (!m_open) return;
     for (int channel : m_plan.playing(sound, playing())) Mix_HaltChannel(channel);
+}
+
+void MixerAudio::set_volumes(int voice_percent, int effects_percent) {
+    m_voice_volume = std::clamp(voice_percent, 0, 100) * MIX_MAX_VOLUME / 100;
+    m_effects_volume = std::clamp(effects_percent, 0, 100) * MIX_MAX_VOLUME / 100;
+    if (!m_open) return;
+    for (int c = 0; c < kChannels; ++c)
+        Mix_Volume(c, m_effect_on[static_cast<std::size_t>(c)] ? m_effects_volume : m_voice_volume);
 }
 
 }  // namespace tb::desktop

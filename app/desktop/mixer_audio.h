@@ -1,7 +1,7 @@
 // The game's sounds through SDL2_mixer: 16 channels, each recording played once at its
-// priority (frontend/channel_plan.h says which channel a sound takes), every copy of a recording stopped
-// by name. Sounds play on across room changes: nothing here knows of rooms. Volume and mute are
-// the system's: the mixer plays at full level into the system's sound output.
+// priority (frontend/channel_plan.h says which channel a sound takes), every copy of a recording
+// stopped by name. Sounds play on across room changes: nothing here knows of rooms. Volume and mute
+// are the system's: the mixer plays at full level into the system's sound output.
 //
 // A recording is found by its sound name: the file the content names for it (in the content
 // file's folder, else in the sounds folder), else <sounds folder>/<name>.mp3 (or .ogg, .opus,
@@ -47,6 +47,8 @@ class MixerAudio final : public Audio {
     void set_covered(bool covered);
 
     bool is_open() const { return m_open; }
+    // The loudness of voices and of effects from now on (percent of full), also of what plays.
+    void set_volumes(int voice_percent, int effects_percent);
 
   private:
     enum class Load : std::uint8_t { NotYet, Loaded, Failed };
@@ -67,6 +69,8 @@ class MixerAudio final : public Audio {
     bool m_covered = false;
     frontend::ChannelPlan m_plan{kChannels};
     std::vector<Recording> m_recordings;
+    std::array<bool, kChannels> m_effect_on{};  // whether each channel last started an effect
+    int m_voice_volume = 128, m_effects_volume = 128;  // of MIX_MAX_VOLUME
 };
 
 }  // namespace tb::desktop

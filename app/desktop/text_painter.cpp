@@ -40,11 +40,26 @@ bool TextPainter::has_font() {
     return font(32) != nullptr;
 }
 
+namespace {
+
+// Andika's line is about 1.25 of its point size.
+int point_size(double pixels) {
+    return std::max(6, static_cast<int>(std::lround(pixels * 0.8)));
+}
+
+}  // namespace
+
+double TextPainter::width(const std::string& line, double pixels) {
+    TTF_Font* f = font(point_size(pixels));
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
 void TextPainter::draw(const std::string& line, double cx, double cy, double pixels,
                        SDL_Color colour) {
     ++m_draws;
-    // Andika's line is about 1.25 of its point size.
-    const int size = std::max(6, static_cast<int>(std::lround(pixels * 0.8)));
+    const int size = point_size(pixels);
     const Key key{
         line, size,
         static_cast<std::uint32_t>(colour.r << 24 | colour.g << 16 | colour.b << 8 | colour.a)};

@@ -29,6 +29,8 @@ class TextPainter {
     bool has_font();
     // Draws a line centred on (cx, cy), about `pixels` high.
     void draw(const std::string& line, double cx, double cy, double pixels, SDL_Color colour);
+    // How wide the line is drawn at that height (0 when text cannot be set).
+    double width(const std::string& line, double pixels);
     // Lets go of lines not drawn in the last many calls (sizes of a window that has changed).
     void trim();
 

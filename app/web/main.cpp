@@ -20,7 +20,10 @@
 #include "content/load.h"
 #include "frontend/channel_plan.h"
 #include "frontend/frame_clock.h"
+#include "frontend/observers.h"
 #include "frontend/parental_gate.h"
+#include "frontend/sound_kinds.h"
+#include "parents.h"
 #include "runtime/game.h"
 #include "scene.h"
 
@@ -92,6 +95,7 @@ class WebSystem final : public System {
     void share(std::string_view text) override {
         ask({frontend::LeaveAction::Share, std::string(text)});
     }
+    void open_parents_corner() override { ask({frontend::LeaveAction::ParentsCorner, {}}); }
     void ask(frontend::LeaveRequest request) {
         if (m_gate.open(std::move(request))) page_gate_changed();
     }
@@ -112,11 +116,15 @@ class WebGame {
         : m_registry(registry),
           m_content(std::move(content)),
           m_scene(m_content),
-          m_ads(ads::LocalSdkOptions{.fill = fill}) {}
+          m_ads(ads::LocalSdkOptions{.fill = fill}),
+          m_parents(registry, m_content, m_ads) {
+        m_observers.add(&m_parents.watcher());
+    }
 
     const Scene& scene() const { return m_scene; }
     frontend::ParentalGate& gate() { return m_gate; }
     void ask_gate(frontend::LeaveRequest request) { m_system.ask(std::move(request)); }
+    WebParents& parents() { return m_parents; }
     const Content& content() const { return m_content; }
 
     void start() {
@@ -171,8 +179,9 @@ class WebGame {
 
     void new_game() {
         m_game.reset();
-        m_game = std::make_unique<Game>(m_registry, m_content, Platform{m_audio, m_system, m_ads},
-                                        std::random_device{}());
+        m_game = std::make_unique<Game>(m_registry, m_content,
+                                        Platform{m_audio, m_system, m_parents.ads()},
+                                        std::random_device{}(), &m_observers);
         m_game->start();
         m_room = -1;
         note_room();
@@ -182,6 +191,7 @@ class WebGame {
         if (m_game->room_index() == m_room) return;
         m_room = m_game->room_index();
         m_room_entered = m_game->frame();
+        m_parents.update_day();
         page_room(m_room);
     }
 
@@ -264,6 +274,8 @@ class WebGame {
     frontend::ParentalGate m_gate{std::random_device{}()};
     WebSystem m_system{m_gate};
     ads::LocalAdSdk m_ads;
+    WebParents m_parents;
+    frontend::Observers m_observers;
     std::unique_ptr<Game> m_game;
     frontend::FrameClock m_steps{0.002};
     double m_last_ms = -1;
@@ -331,8 +343,9 @@ EMSCRIPTEN_KEEPALIVE const char* tb_assets() {
     for (std::size_t id = 0; id < registry.sounds().size(); ++id) {
         const std::string name(registry.sounds().name(static_cast<tb::SoundId>(id)));
         auto it = content.sound_files.find(name);
-        sounds.push_back(
-            {{"name", name}, {"file", it == content.sound_files.end() ? "" : it->second}});
+        sounds.push_back({{"name", name},
+                          {"file", it == content.sound_files.end() ? "" : it->second},
+                          {"effect", tb::frontend::is_effect(name)}});
     }
     nlohmann::json rooms = nlohmann::json::array();
     for (std::size_t r = 0; r < content.rooms.size(); ++r)
@@ -429,6 +442,16 @@ EMSCRIPTEN_KEEPALIVE void tb_gate_open(int action, const char* text) {
 }
 EMSCRIPTEN_KEEPALIVE void tb_gate_close() {
     if (g_game) g_game->gate().close();
+}
+
+// --- The parents' corner (parents-corner.js draws it): what it shows, as JSON, and a choice
+// of a settings row taken.
+EMSCRIPTEN_KEEPALIVE const char* tb_corner_state() {
+    g_text = g_game ? g_game->parents().corner_state() : "{}";
+    return g_text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void tb_corner_choose(int row, int choice) {
+    if (g_game) g_game->parents().choose(row, choice);
 }
 
 // The running room, for the page's read-only debug hook.

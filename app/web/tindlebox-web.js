@@ -242,6 +242,8 @@
             this.done = 0;
             this.total = list.filter((s) => s.file).length;
             this.queue = new Queue((i) => this.fetch(i));
+            // The parents' two volumes: voices and effects each through a gain of their own.
+            this.gains = TindleboxParents.volumeGains(this.context);
         }
         // The click and the "no", fetched and decoded before the title shows: the first tap
         // is heard.
@@ -332,7 +334,7 @@
                 if (this.channels[channel] !== slot) return;  // stopped or replaced meanwhile
                 const source = this.context.createBufferSource();
                 source.buffer = buffer;
-                source.connect(this.context.destination);
+                source.connect(this.gains.of(this.list[sound]));
                 source.onended = () => {
                     if (this.channels[channel] === slot) this.channels[channel] = null;
                 };
@@ -544,7 +546,7 @@
         ]);
         const page = {
             pictures: null, sounds: null, gate: new TindleboxGate(), letterbox: {x: 0, y: 0, scale: 1},
-            lastTrim: 0, rooms: [], ready: false, worker: false,
+            lastTrim: 0, rooms: [], ready: false, worker: false, volumes: [100, 100],
         };
         page.module = await createTindlebox({
             wasmBinary: wasm,
@@ -557,6 +559,11 @@
                 log: (line) => console.debug(line),
                 visible: (shown) => page.sounds.visible(shown),
                 houseAds: (...args) => page.showHouseAds(...args),
+                // Also before the sounds are set up (the kept settings are read at the load).
+                volumes: (voice, effects) => {
+                    page.volumes = [voice, effects];
+                    if (page.sounds) page.sounds.gains.set(voice, effects);
+                },
                 roomEntered: (room) => {
                     for (const i of page.rooms[room] || []) page.pictures.load(i, true);
                     page.pictures.whenIdle(page.rooms[room + 1] || []);
@@ -581,6 +588,9 @@
         // The card's state is the ad SDK's, asked as each sound starts: the page shows the card
         // only after the frame.
         page.sounds.covered = () => page.gate.up || page.module._tb_interstitial_showing() !== 0;
+        page.sounds.gains.set(...page.volumes);
+        page.corner = new TindleboxParents.Corner(m);
+        page.gate.onParentsCorner = () => page.corner.open();
 
         // The title room's pictures and the click first, behind the loading bar.
         let first = 0;
@@ -624,6 +634,8 @@
             audio: () => page.sounds.context.state,
             played: () => page.sounds.played.slice(),
             gate: () => ({...page.gate.state}),
+            corner: () => page.corner.describe(),
+            volumes: () => page.sounds.gains.levels(),
             worker: () => page.worker,
             // The files the page had fetched when the title screen showed.
             firstFiles: () => page.firstFiles.slice(),

@@ -8,6 +8,7 @@
 // desktop, the page's own storage on the web.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "frontend/observers.h"
+
 namespace tb::replay {
 
 std::optional<std::pair<double, double>> object_point(const Game& game, KindId kind) {
@@ -72,7 +74,10 @@ void run_replay(const Registry& registry, const Content& content, const ReplayOp
         if (!kind) throw std::invalid_argument("--watch: unknown object " + name);
         platform.watch(*kind);
     }
-    Game game(registry, content, Platform{platform, platform, platform}, options.seed, &platform);
+    frontend::Observers observers;
+    observers.add(&platform);
+    observers.add(options.observer);
+    Game game(registry, content, Platform{platform, platform, platform}, options.seed, &observers);
     platform.attach(game);
     game.set_say_again_delay(options.say_again_delay);
     game.start(start);

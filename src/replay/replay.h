@@ -19,6 +19,7 @@ struct ReplayOptions {
     std::uint64_t seed = 1;
     std::vector<std::string> watch;
     int say_again_delay = Game::kDefaultSayAgainDelay;  // frames; 0: off
+    Observer* observer = nullptr;  // also told what the game does, besides the trace
 };
 
 // Something that gives the game its input, frame by frame.

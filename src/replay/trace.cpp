@@ -95,6 +95,10 @@ void TraceRecorder::share(std::string_view text) {
     write(j);
 }
 
+void TraceRecorder::open_parents_corner() {
+    write(event("parents_corner"));
+}
+
 void TraceRecorder::log(std::string_view line) {
     auto j = event("log");
     j["text"] = line;

@@ -39,6 +39,7 @@ public:
     // System
     void open_url(std::string_view url) override;
     void share(std::string_view text) override;
+    void open_parents_corner() override;
     double orientation() override { return display_orientation; }
     void log(std::string_view line) override;
     // AdSdk

@@ -23,6 +23,8 @@ public:
     virtual ~System() = default;
     virtual void open_url(std::string_view url) = 0;
     virtual void share(std::string_view text) = 0;
+    // The parents' corner (behind the parental gate); a platform without one does nothing.
+    virtual void open_parents_corner() {}
     virtual double orientation() = 0;
     virtual void log(std::string_view line) = 0;
 };

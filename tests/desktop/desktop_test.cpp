@@ -441,6 +441,36 @@ TEST_F(Mixer, HighPrioritySoundsAreNeverCut) {
     EXPECT_EQ(chunks(), before);
 }
 
+// The parents' two volumes: the voices at one, the effects (the click) at the other, from the
+// moment they are set, for what already plays as well as for what comes.
+TEST_F(Mixer, VoicesAndEffectsPlayAtTheParentsVolumes) {
+    TempFolder folder;
+    folder.write("snd_say.wav", wav(5));
+    folder.write("snd_button.wav", wav(5));
+    Registry registry;
+    const SoundId say = registry.sound("snd_say"), click = registry.sound("snd_button");
+    Content content;
+    std::ostringstream said;
+    Log log(said);
+    MixerAudio audio(registry, content, folder.path(), folder.path(), log);
+    ASSERT_TRUE(audio.is_open());
+    audio.play(say, 1);
+    audio.play(click, 1);
+    ASSERT_NE(chunks()[1], nullptr);
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME);
+    audio.set_volumes(25, 50);
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 4);
+    EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME / 2);
+    audio.play(click, 1);
+    audio.play(say, 1);
+    EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_Volume(3, -1), MIX_MAX_VOLUME / 4);
+    audio.set_volumes(0, 100);
+    EXPECT_EQ(Mix_Volume(3, -1), 0);
+    EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME);
+}
+
 TEST(Recordings, AreFoundByTheContentsFileOrByName) {
     TempFolder folder;
     const fs::path content_folder = folder.path() / "content", sounds = folder.path() / "sounds";

@@ -1,0 +1,42 @@
+// The parents' corner on the desktop, over the game while it is open (the game waits beneath):
+// a cream card with its two tabs, Settings and Progress, and a close control; drawn with the
+// front end's own shapes and text where frontend/corner.h lays it out. A choice tapped on the
+// Settings page applies at once and is kept.
+#pragma once
+
+#include <SDL.h>
+
+#include "frontend/corner.h"
+#include "frontend/parents_data.h"
+#include "runtime/content.h"
+#include "runtime/game.h"
+#include "text_painter.h"
+
+namespace tb::desktop {
+
+class ParentsCorner {
+  public:
+    ParentsCorner(frontend::ParentsData& data, const Content& content)
+        : m_data(data), m_content(content) {}
+
+    void open() {
+        m_up = true;
+        m_page = frontend::CornerPage::Settings;
+    }
+    void close() { m_up = false; }
+    bool is_up() const { return m_up; }
+    frontend::CornerPage page() const { return m_page; }
+
+    // A press and its release on the same part of the card act.
+    void pointer(PointerAction action, double x, double y, int out_w, int out_h);
+    void draw(SDL_Renderer* renderer, TextPainter& text, int out_w, int out_h) const;
+
+  private:
+    frontend::ParentsData& m_data;
+    const Content& m_content;
+    bool m_up = false;
+    frontend::CornerPage m_page = frontend::CornerPage::Settings;
+    frontend::CornerSpot m_pressed;
+};
+
+}  // namespace tb::desktop

@@ -1,0 +1,47 @@
+// The parents' side of the web game: the settings and the progress kept in the page's own
+// storage (localStorage, under "tindlebox/<name>"), applied as they change (the page's two
+// volumes, the switch over the ad SDK), the progress watched from the game, and what the page's
+// corner (parents-corner.js) shows and chooses, as JSON.
+#pragma once
+
+#include <string>
+
+#include "frontend/ad_switch.h"
+#include "frontend/kept.h"
+#include "frontend/parents_data.h"
+
+namespace tb::web {
+
+// The page's own storage. Each text is one setItem, which the browser keeps whole or not at
+// all; a full or refused storage makes the write fail, and play goes on.
+class PageStore final : public frontend::KeptStore {
+  public:
+    Found read(std::string_view name, std::string& text) override;
+    bool write(std::string_view name, std::string_view text) override;
+    std::string set_aside(std::string_view name) override;
+    void log(std::string_view line) override;
+};
+
+class WebParents {
+  public:
+    WebParents(const Registry& registry, const Content& content, AdSdk& sdk);
+
+    AdSdk& ads() { return m_ads; }
+    Observer& watcher() { return m_data.watcher(); }
+    // Tells the progress what day the page says it is.
+    void update_day();
+
+    // What the corner shows: the settings rows with their choices, a line per activity and the
+    // hardest rooms.
+    std::string corner_state() const;
+    // A choice of a settings row was taken.
+    void choose(int row, int choice);
+
+  private:
+    const Content& m_content;
+    PageStore m_store;
+    frontend::ParentsData m_data;
+    frontend::AdSwitch m_ads;
+};
+
+}  // namespace tb::web
