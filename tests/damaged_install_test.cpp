@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "replay/autoplay.h"
@@ -40,26 +39,6 @@ struct Folder {
     }
     fs::path path;
 };
-
-struct Ran {
-    int status;
-    std::string out;
-};
-
-Ran run_sim(const std::string& args) {
-    const auto sim = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" /
-                     "sim" / "tindlebox-sim";
-    const std::string command = sim.string() + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) throw std::runtime_error("cannot run " + command);
-    Ran r;
-    std::array<char, 65536> buffer;
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        r.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 // The built-in game's content with one sprite's picture and one room's background pointing at
 // files that are not there, written beside links to the real pictures and sound script.

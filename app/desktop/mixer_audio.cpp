@@ -5,7 +5,28 @@
 
 #include <array>
 
+#include "frontend/safe_file.h"
+
 namespace tb::desktop {
+namespace {
+
+// The largest recording file that is read: minutes of sound in any format the mixer reads.
+constexpr std::size_t kMaxRecordingBytes = std::size_t{64} << 20;
+
+// A recording decoded from a regular file of a sane size; else nothing, and what is wrong.
+Mix_Chunk* load_recording(const std::filesystem::path& file, std::string& problem) {
+    const frontend::FileBytes read = frontend::read_regular_file(file.string(), kMaxRecordingBytes);
+    if (!read.ok()) {
+        problem = read.problem;
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(
+        SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1);
+    if (!chunk) problem = std::string("cannot be played (") + Mix_GetError() + ")";
+    return chunk;
+}
+
+}  // namespace
 
 MixerAudio::MixerAudio(const Registry& registry, const Content& content,
                        std::filesystem::path content_folder, std::filesystem::path sounds_folder,
@@ -73,10 +94,10 @@ Mix_Chunk* MixerAudio::chunk(SoundId sound) {
         m_log.line("no recording of " + name + " (" + looked + "): it stays silent");
         return nullptr;
     }
-    r.chunk = Mix_LoadWAV(file.string().c_str());
+    std::string problem;
+    r.chunk = load_recording(file, problem);
     if (!r.chunk) {
-        m_log.line(file.string() + ": cannot be played (" + Mix_GetError() + "): " + name +
-                   " stays silent");
+        m_log.line(file.string() + ": " + problem + ": " + name + " stays silent");
         return nullptr;
     }
     r.state = Load::Loaded;

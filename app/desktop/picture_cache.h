@@ -5,6 +5,8 @@
 // raster of its own size. Textures not drawn for a while are let go.
 //
 // A picture that is missing or cannot be read draws nothing and is told once, naming the file.
+// Only a regular file of at most kMaxFileBytes is read (frontend/safe_file.h): an empty file, a
+// folder or a FIFO in a picture's place is such a picture.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,7 @@ class PictureCache {
     static constexpr double kReuse = 1.10;
     static constexpr int kMaxSide = 4096;
     static constexpr std::uint32_t kKeepMs = 10000;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
     PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log);
     ~PictureCache();
