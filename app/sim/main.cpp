@@ -19,7 +19,7 @@ constexpr const char* kUsage =
     "usage: tindlebox-sim [--content FILE] [--room NAME] [--script FILE|-] [--frames N]\n"
     "                     [--seed N] [--watch OBJECT]... [--autoplay]\n"
     "       tindlebox-sim [--content FILE] [--seed N] --monkey FRAMES [--trace]\n"
-    "       tindlebox-sim [--content FILE] --rooms | --validate\n";
+    "       tindlebox-sim [--content FILE] --rooms | --validate [--sounds DIR]\n";
 
 [[noreturn]] void bad_argument(const std::string& what) {
     std::cerr << "tindlebox-sim: " << what << "\n" << kUsage;
@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     std::string script_path;
     tb::replay::ReplayOptions options;
     bool list_rooms = false, validate = false, autoplay = false, trace = false;
+    std::string sounds_dir;
     std::optional<std::uint64_t> monkey;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
             list_rooms = true;
         else if (a == "--validate")
             validate = true;
+        else if (a == "--sounds")
+            sounds_dir = value();
         else if (a == "--autoplay")
             autoplay = true;
         else if (a == "--monkey")
@@ -152,6 +155,7 @@ int main(int argc, char** argv) {
             const std::filesystem::path dir = std::filesystem::path(content_path).parent_path();
             inputs.content_dir = dir.string();
             inputs.sound_rows = tb::replay::read_sound_rows((dir / "sounds.tsv").string());
+            inputs.sounds_dir = sounds_dir;
             const auto problems = tb::replay::validate_content(registry, content, inputs);
             for (const auto& p : problems) std::cout << content_path << ": " << p << "\n";
             if (!problems.empty()) return 1;

@@ -14,7 +14,8 @@ inline constexpr std::string_view kRoom[] = {"name",  "width",      "height",
 inline constexpr std::string_view kInstance[] = {"object", "x",      "y",    "sprite",
                                                  "xscale", "yscale", "depth"};
 inline constexpr std::string_view kSprite[] = {"width",   "height",   "origin", "bbox",
-                                               "picture", "pictures", "speed",  "silhouette"};
+                                               "picture", "pictures", "speed",  "silhouette",
+                                               "ink",     "look",     "thing"};
 inline constexpr std::string_view kObject[] = {"sprite"};
 
 // The ranges of the numbers, wide enough for any game and narrow enough that nothing a room

@@ -199,6 +199,30 @@ Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
             s.pictures.push_back(in.path(p.get<std::string>(), "picture ", where));
         }
     }
+    s.ink_right = s.width;
+    s.ink_bottom = s.height;
+    if (v.contains("ink")) {
+        const auto b = in.numbers(v["ink"], 4, "ink", where);
+        if (b[0] > b[2] || b[1] > b[3]) in.fail(where, "ink must be [left, top, right, bottom]");
+        if (b[0] < -0.5 || b[1] < -0.5 || b[2] > s.width + 0.5 || b[3] > s.height + 0.5)
+            in.fail(where, "ink must lie inside the sprite");
+        s.ink_left = b[0];
+        s.ink_top = b[1];
+        s.ink_right = b[2];
+        s.ink_bottom = b[3];
+    }
+    if (v.contains("look")) {
+        s.look = in.string(v, "look", where);
+        const bool hex = std::all_of(s.look.begin(), s.look.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        });
+        if (!hex || s.look.size() <= 6 || s.look.size() % 2 != 0)
+            in.fail(where, "\"look\" must be an even number of hex digits, more than six");
+    }
+    if (v.contains("thing")) {
+        s.thing = in.string(v, "thing", where);
+        if (s.thing.empty()) in.fail(where, "\"thing\" must not be empty");
+    }
     s.speed = in.number_in_or(v, "speed", 1, fields::kScale, where);
     if (v.contains("silhouette")) {
         if (!v["silhouette"].is_boolean()) in.fail(where, "\"silhouette\" must be true or false");

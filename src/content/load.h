@@ -7,11 +7,14 @@
 //                                "xscale": 1, "yscale": 1, "depth": 0}]}],
 //    "sprites": {"spr_y": {"width": 100, "height": 100, "origin": [50, 50],
 //                          "bbox": [l, t, r, b], "picture": "file.svg" or "pictures": [...],
-//                          "speed": 1}},
+//                          "speed": 1, "ink": [l, t, r, b], "look": "hex", "thing": "bag"}},
 //    "objects": {"obj_x": {"sprite": "spr_y"}},   the sprite of instances the game creates
 //    "sounds":  {"snd_x": "file.mp3"}}
 // The room order is the order of "rooms"; the game starts in the first. "xscale", "yscale",
 // "depth", "sprite" (of an instance: else its object's), "bbox", "picture(s)", "speed",
+// "ink" (what is drawn, in sprite pixels), "look" (a difference hash of the picture and its mean
+// colour, hex), "thing" (what it shows; a numeral or a letter as itself; a variant of one thing
+// after a colon, "clock:3"),
 // "objects" and "sounds" are optional. Anything wrong is refused with a message that names
 // the file, the room and what is wrong.
 #pragma once
@@ -28,7 +31,7 @@
 namespace tb {
 
 class ContentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -5,6 +5,8 @@
 
 #include "content/load.h"
 #include "flow/activity_runs.h"
+#include "replay/content_rules.h"
+#include "replay/sound_order.h"
 
 namespace tb::replay {
 namespace {
@@ -12,8 +14,8 @@ namespace {
 // The buttons that take the child out of a room without answering its question.
 bool is_exit_button(std::string_view name) {
     static const std::set<std::string_view> exits = [] {
-        std::set<std::string_view> s{"obj_close_btn_1", "obj_close_btn_2", "obj_close_btn_3",
-                                     "obj_menu_close",  "obj_next_btn",    "obj_previous_btn",
+        std::set<std::string_view> s{"obj_close_btn_1",    "obj_close_btn_2", "obj_close_btn_3",
+                                     "obj_menu_close",     "obj_next_btn",    "obj_previous_btn",
                                      "obj_main_close_btn", "obj_play_btn"};
         for (const auto& run : flow::kActivityRuns) s.insert(run.button);
         return s;
@@ -44,11 +46,16 @@ std::vector<std::string> validate_content(const Registry& registry, const Conten
     for (const auto& run : flow::kActivityRuns) {
         const int first = content.room_index(run.first_room);
         const int last = content.room_index(run.last_room);
-        if (first < 0) problems.push_back(std::string(run.name) + ": first room " + std::string(run.first_room) + " is missing");
-        if (last < 0) problems.push_back(std::string(run.name) + ": last room " + std::string(run.last_room) + " is missing");
+        if (first < 0)
+            problems.push_back(std::string(run.name) + ": first room " +
+                               std::string(run.first_room) + " is missing");
+        if (last < 0)
+            problems.push_back(std::string(run.name) + ": last room " + std::string(run.last_room) +
+                               " is missing");
         if (first < 0 || last < 0) continue;
         if (first > last) {
-            problems.push_back(std::string(run.name) + ": its first room comes after its last room");
+            problems.push_back(std::string(run.name) +
+                               ": its first room comes after its last room");
             continue;
         }
         for (std::size_t i = 0; i < spans.size(); ++i) {
@@ -63,7 +70,8 @@ std::vector<std::string> validate_content(const Registry& registry, const Conten
     // Room rules the loader enforces, all collected here.
     for (const Room& room : content.rooms) {
         for (RoomCheck check : game_room_checks())
-            if (auto problem = check(registry, room)) problems.push_back("room " + room.name + ": " + *problem);
+            if (auto problem = check(registry, room))
+                problems.push_back("room " + room.name + ": " + *problem);
         bool way_out = false;
         for (const Placement& p : room.instances) {
             const ObjectKind& kind = registry.at(p.kind);
@@ -75,6 +83,12 @@ std::vector<std::string> validate_content(const Registry& registry, const Conten
         }
         if (!way_out) problems.push_back("room " + room.name + ": no button leads out of it");
     }
+
+    for (std::string& p : check_room_rules(registry, content)) problems.push_back(std::move(p));
+    if (!inputs.sounds_dir.empty())
+        for (std::string& p :
+             check_sound_order(registry, content, recordings_in(content, inputs.sounds_dir)))
+            problems.push_back(std::move(p));
 
     // Every category button stands on a menu page.
     for (const auto& run : flow::kActivityRuns) {
@@ -100,7 +114,8 @@ std::vector<std::string> validate_content(const Registry& registry, const Conten
         for (const Room& room : content.rooms)
             if (!room.background.empty() && room.background[0] != '#' &&
                 !fs::exists(fs::path(inputs.content_dir) / room.background))
-                problems.push_back("room " + room.name + ": background " + room.background + " is missing");
+                problems.push_back("room " + room.name + ": background " + room.background +
+                                   " is missing");
     }
 
     // Every sound the objects can play has a recording file and a row in the sound script.

@@ -21,6 +21,13 @@ struct Sprite {
     double speed = 1;
     // Drawn as a flat silhouette of its pictures (the shadows of the drag boards).
     bool silhouette = false;
+    // What is drawn, in sprite pixels (the content measures it); the whole image if not given.
+    double ink_left = 0, ink_top = 0, ink_right = 0, ink_bottom = 0;
+    // How the picture looks, for telling pictures apart: a difference hash of what is drawn
+    // followed by its mean colour (the last six hex digits); empty if not measured.
+    std::string look;
+    // What the picture shows ("bag", "7", "A", "a"): a numeral or a letter as itself.
+    std::string thing;
     int frame_count() const { return pictures.empty() ? 1 : static_cast<int>(pictures.size()); }
 };
 

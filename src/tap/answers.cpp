@@ -58,16 +58,22 @@ void shake_update(ShakeVars& s) {
     if (!s.anim_run) return;
     switch (s.anim_state) {
         case 0:
-            if (s.anim_v > -kShakeReach) --s.anim_v;
-            else s.anim_state = 1;
+            if (s.anim_v > -kShakeReach)
+                --s.anim_v;
+            else
+                s.anim_state = 1;
             break;
         case 1:
-            if (s.anim_v < kShakeReach) ++s.anim_v;
-            else s.anim_state = 2;
+            if (s.anim_v < kShakeReach)
+                ++s.anim_v;
+            else
+                s.anim_state = 2;
             break;
         default:
-            if (s.anim_v > 0) --s.anim_v;
-            else s.anim_run = false;
+            if (s.anim_v > 0)
+                --s.anim_v;
+            else
+                s.anim_run = false;
             break;
     }
 }
@@ -93,6 +99,12 @@ const Behaviour kWrongAnswer{
 };
 
 }  // namespace
+
+AnswerKind answer_kind(const ObjectKind& kind) {
+    if (kind.behaviour == &kRightAnswer) return AnswerKind::Right;
+    if (kind.behaviour == &kWrongAnswer) return AnswerKind::Wrong;
+    return AnswerKind::None;
+}
 
 void define_answers(Registry& registry, const flow::Celebration& celebration) {
     const SoundId button = registry.sound("snd_button");
