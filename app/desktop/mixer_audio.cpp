@@ -10,12 +10,10 @@
 namespace tb::desktop {
 namespace {
 
-// The largest recording file that is read: minutes of sound in any format the mixer reads.
-constexpr std::size_t kMaxRecordingBytes = std::size_t{64} << 20;
-
 // A recording decoded from a regular file of a sane size; else nothing, and what is wrong.
 Mix_Chunk* load_recording(const std::filesystem::path& file, std::string& problem) {
-    const frontend::FileBytes read = frontend::read_regular_file(file.string(), kMaxRecordingBytes);
+    const frontend::FileBytes read =
+        frontend::read_regular_file(file.string(), frontend::kMaxRecordingBytes);
     if (!read.ok()) {
         problem = read.problem;
         return nullptr;

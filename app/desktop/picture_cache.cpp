@@ -52,7 +52,8 @@ PictureCache::Entry& PictureCache::entry(const std::string& picture) {
     Entry& e = it->second;
     if (!inserted) return e;
     const std::filesystem::path file = m_folder / picture;
-    frontend::FileBytes read = frontend::read_regular_file(file.string(), kMaxFileBytes);
+    frontend::FileBytes read =
+        frontend::read_regular_file(file.string(), frontend::kMaxPictureBytes);
     if (!read.ok()) {
         fail(e, picture, read.problem);
         return e;

@@ -5,7 +5,7 @@
 // raster of its own size. Textures not drawn for a while are let go.
 //
 // A picture that is missing or cannot be read draws nothing and is told once, naming the file.
-// Only a regular file of at most kMaxFileBytes is read (frontend/safe_file.h): an empty file, a
+// Only a regular file of a sane size is read (frontend/safe_file.h): an empty file, a
 // folder or a FIFO in a picture's place is such a picture.
 #pragma once
 
@@ -39,7 +39,6 @@ class PictureCache {
     static constexpr double kReuse = 1.10;
     static constexpr int kMaxSide = 4096;
     static constexpr std::uint32_t kKeepMs = 10000;
-    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
     PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log);
     ~PictureCache();

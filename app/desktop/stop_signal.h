@@ -1,5 +1,7 @@
 // SIGTERM and SIGINT end the desktop game: the first asks the frame loop to stop (it looks
-// every frame, and nothing it does waits for long), a second one ends the program at once.
+// every frame), and should the loop not have ended the program a second later (a picture that
+// takes long to draw, a driver that waits), the program ends then all the same. A second signal
+// ends it at once.
 #pragma once
 
 namespace tb::desktop {

@@ -42,29 +42,57 @@ std::string larger_than(std::size_t limit) {
     return "is larger than " + std::to_string(limit) + " bytes";
 }
 
-FileBytes read_regular_file(const std::string& path, std::size_t limit, EmptyFile empty) {
-    FileBytes out;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+namespace {
+
+// The file opened for reading, or what is wrong with it (the descriptor then closed).
+struct Opened {
+    int fd = -1;
+    std::size_t size = 0;
+    std::string problem;
+};
+
+Opened open_regular_file(const std::string& path, std::size_t limit, EmptyFile empty) {
+    Opened out;
+    out.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (out.fd < 0) {
         out.problem = std::string("cannot be read (") + std::strerror(errno) + ")";
         return out;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(out.fd, &st) != 0)
         out.problem = std::string("cannot be read (") + std::strerror(errno) + ")";
-    } else if (S_ISDIR(st.st_mode)) {
+    else if (S_ISDIR(st.st_mode))
         out.problem = "is a folder, not a file";
-    } else if (!S_ISREG(st.st_mode)) {
+    else if (!S_ISREG(st.st_mode))
         out.problem = "is not a regular file";
-    } else if (static_cast<std::uintmax_t>(st.st_size) > limit) {
+    else if (static_cast<std::uintmax_t>(st.st_size) > limit)
         out.problem = larger_than(limit);
-    } else {
-        // A regular file never blocks; the size is checked again as it is read, in case the
-        // file grows meanwhile.
-        out = read_up_to(fd, limit, static_cast<std::size_t>(st.st_size));
-        if (out.ok() && out.bytes.empty() && empty == EmptyFile::Refused) out.problem = "is empty";
+    else if (st.st_size == 0 && empty == EmptyFile::Refused)
+        out.problem = "is empty";
+    out.size = static_cast<std::size_t>(st.st_size);
+    if (!out.problem.empty()) {
+        ::close(out.fd);
+        out.fd = -1;
     }
-    ::close(fd);
+    return out;
+}
+
+}  // namespace
+
+std::string file_problem(const std::string& path, std::size_t limit, EmptyFile empty) {
+    const Opened file = open_regular_file(path, limit, empty);
+    if (file.fd >= 0) ::close(file.fd);
+    return file.problem;
+}
+
+FileBytes read_regular_file(const std::string& path, std::size_t limit, EmptyFile empty) {
+    const Opened file = open_regular_file(path, limit, empty);
+    if (file.fd < 0) return {{}, file.problem};
+    // A regular file never blocks; the size is checked again as it is read, in case the file
+    // grows or shrinks meanwhile.
+    FileBytes out = read_up_to(file.fd, limit, file.size);
+    ::close(file.fd);
+    if (out.ok() && out.bytes.empty() && empty == EmptyFile::Refused) out.problem = "is empty";
     return out;
 }
 

@@ -13,6 +13,10 @@ namespace tb::frontend {
 
 inline constexpr std::size_t kMiB = std::size_t{1} << 20;
 
+// The largest picture and recording files read: far more than any the game ships.
+inline constexpr std::size_t kMaxPictureBytes = 16 * kMiB;
+inline constexpr std::size_t kMaxRecordingBytes = 64 * kMiB;
+
 enum class EmptyFile : std::uint8_t { Allowed, Refused };
 
 struct FileBytes {
@@ -24,6 +28,10 @@ struct FileBytes {
 // The whole of a regular file of at most `limit` bytes.
 FileBytes read_regular_file(const std::string& path, std::size_t limit,
                             EmptyFile empty = EmptyFile::Refused);
+
+// What read_regular_file would find wrong with the file before reading it; empty if nothing.
+std::string file_problem(const std::string& path, std::size_t limit,
+                         EmptyFile empty = EmptyFile::Refused);
 
 // Standard input up to its end, refused once it passes `limit` bytes.
 FileBytes read_standard_input(std::size_t limit);
