@@ -43,7 +43,7 @@ Installed find_files() {
         const fs::path builtin = tb::builtin_content_path();
         return {builtin, TB_DESKTOP_SOUNDS_DIR, builtin.parent_path()};
     }
-    const fs::path share = (program_folder / TB_DESKTOP_DATA_FROM_BIN).lexically_normal();
+    const fs::path share = program_folder / TB_DESKTOP_DATA_FROM_BIN;
     return {share / "content" / "game.json", share / "sounds", share / "content"};
 }
 

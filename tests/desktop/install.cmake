@@ -73,7 +73,7 @@ endif()
 file(REMOVE "${PREFIX}/share/tindlebox/content/game.json")
 execute_process(COMMAND "${PREFIX}/bin/tindlebox" --frames 30 --unpaced
                 ERROR_VARIABLE said RESULT_VARIABLE rc TIMEOUT 100)
-if(NOT rc EQUAL 2 OR NOT said MATCHES "^tindlebox: ${PREFIX}/share/tindlebox/content/game.json: cannot be read")
+if(NOT rc EQUAL 2 OR NOT said MATCHES "^tindlebox: ${PREFIX}/bin/\\.\\./share/tindlebox/content/game.json: cannot be read")
   message(FATAL_ERROR "the installed game without its content file did not stop naming it (${rc}): ${said}")
 endif()
 message(STATUS "installed and started from ${PREFIX}")
