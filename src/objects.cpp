@@ -9,6 +9,7 @@
 #include "spelling/letter_sets.h"
 #include "tap/answers.h"
 #include "tap/prompts.h"
+#include "tap/say_again.h"
 #include "tap/word_pictures.h"
 
 namespace tb {
@@ -20,6 +21,7 @@ Registry build() {
     tap::define_answers(r, celebration);
     tap::define_prompts(r);
     tap::define_word_pictures(r);
+    tap::define_say_again(r, celebration);
     screens::define_screens(r, celebration);
     drag::define_boards(r, celebration);
     spelling::define_letter_sets(r, celebration);

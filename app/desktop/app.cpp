@@ -8,15 +8,17 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "desktop_platform.h"
 #include "frontend/frame_clock.h"
+#include "frontend/gate_layout.h"
+#include "frontend/parental_gate.h"
 #include "frontend/safe_file.h"
 #include "gate_view.h"
 #include "house_ads.h"
 #include "letterbox.h"
 #include "mixer_audio.h"
-#include "parental_gate.h"
 #include "picture_cache.h"
 #include "pointer_input.h"
 #include "replay/replay.h"
@@ -71,6 +73,7 @@ class Desktop {
     bool open_window();
     void handle(const SDL_Event& event);
     void route(const ScreenPointer& p);
+    void gate_key(SDL_Keycode key, bool shift);
     void run_game_frame();
     void render();
     bool save_screenshot(const std::string& file);
@@ -96,7 +99,7 @@ class Desktop {
     std::unique_ptr<TextPainter> m_text;
     std::unique_ptr<GateView> m_gate_view;
     std::unique_ptr<MixerAudio> m_audio;
-    ParentalGate m_gate;
+    frontend::ParentalGate m_gate;
     std::unique_ptr<DesktopSystem> m_system;
 #ifdef TB_HOUSE_ADS
     HouseAds m_ads{ads::LocalFill::HouseAds};
@@ -130,7 +133,9 @@ Desktop::Desktop(const Options& options, const Registry& registry, const Content
       m_folders(folders),
       m_seed(seed),
       m_log(log),
-      m_started(started) {}
+      m_started(started),
+      // The gate's numbers follow --seed when given (for tests), else they are new each start.
+      m_gate(options.seed ? *options.seed : std::random_device{}()) {}
 
 Desktop::~Desktop() {
     // The game goes before the services it calls, the textures before their renderer.
@@ -206,6 +211,8 @@ void Desktop::handle(const SDL_Event& e) {
                     m_gate.close();
                 else
                     SDL_SetWindowFullscreen(m_window.get(), 0);
+            } else if (m_gate.is_up()) {
+                gate_key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             }
             return;
         case SDL_WINDOWEVENT:
@@ -221,6 +228,23 @@ void Desktop::handle(const SDL_Event& e) {
     if (auto p = m_pointer.translate(e, scale)) route(*p);
 }
 
+// The keyboard at the gate: the digits from the row above the letters or the number pad, Tab
+// and Shift-Tab to move the focus round the keys and the close control, Enter or Space to choose
+// the focused one (Escape, which leaves the gate, is handled with the window's keys).
+void Desktop::gate_key(SDL_Keycode k, bool shift) {
+    using Direction = frontend::ParentalGate::Direction;
+    if (k >= SDLK_0 && k <= SDLK_9)
+        m_gate.type_digit(k - SDLK_0);
+    else if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        m_gate.type_digit(k - SDLK_KP_1 + 1);
+    else if (k == SDLK_KP_0)
+        m_gate.type_digit(0);
+    else if (k == SDLK_TAB)
+        m_gate.move_focus(shift ? Direction::Back : Direction::Forward);
+    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
+        m_gate.choose_focused();
+}
+
 void Desktop::route(const ScreenPointer& p) {
     // A press goes to what is on top: the gate, the ad card, or the game; the moves and the
     // release follow the press. Moves with nothing pressed go to whatever is on top.
@@ -233,7 +257,11 @@ void Desktop::route(const ScreenPointer& p) {
     if (p.action == PointerAction::Release) m_owner = PointerOwner::Nobody;
 
     if (to == PointerOwner::Gate) {
-        m_gate.pointer(p.action, p.x, p.y, SDL_GetTicks(), gate_layout(m_out_w, m_out_h));
+        // The primary pointer is the gate's one finger; a key counts when it goes down and up
+        // on it.
+        const int key = frontend::gate_layout(m_out_w, m_out_h).key_at(p.x, p.y);
+        if (p.action == PointerAction::Press) m_gate.press(0, key);
+        if (p.action == PointerAction::Release) m_gate.release(0, key);
         return;
     }
     if (to == PointerOwner::Ad) {
@@ -253,6 +281,8 @@ void Desktop::route(const ScreenPointer& p) {
 void Desktop::run_game_frame() {
     const std::uint64_t frame = m_game->frame() + 1;
     m_ads.before_frame(*m_game, frame);
+    // Whatever covers the game keeps it quiet; the frame runs as ever.
+    m_audio->set_covered(m_gate.is_up() || m_ads.card_up());
     if (m_script) m_script->before_frame(*m_game, *m_trace, frame);
     for (const PointerEvent& e : m_pending) m_game->queue_pointer(e);
     m_pending.clear();
@@ -266,7 +296,7 @@ void Desktop::render() {
     SDL_RenderClear(r);
     m_room_view->draw(*m_game, letterbox(), now);
     m_ads.draw(r, *m_text, m_out_w, m_out_h);
-    m_gate_view->draw(m_gate, gate_layout(m_out_w, m_out_h), now);
+    m_gate_view->draw(m_gate, frontend::gate_layout(m_out_w, m_out_h));
     if (!m_note.empty() && now < m_note_until) m_gate_view->draw_note(m_note, m_out_w, m_out_h);
 }
 
@@ -294,8 +324,7 @@ int Desktop::run() {
                                            m_folders.sounds, m_log);
     m_system = std::make_unique<DesktopSystem>(
         m_gate, m_log,
-        m_options.verbose ? DesktopSystem::DebugLog::Written : DesktopSystem::DebugLog::Quiet,
-        m_options.seed);
+        m_options.verbose ? DesktopSystem::DebugLog::Written : DesktopSystem::DebugLog::Quiet);
     m_system->set_gate_available(m_text->has_font());
     update_orientation();
 
@@ -361,10 +390,11 @@ int Desktop::run() {
             m_options.pace == Pace::Unpaced ? 1 : clock.frames_due(elapsed, m_game->room_speed());
         for (int i = 0; i < due && !done(); ++i) {
             run_game_frame();
+            // The gate's lock is counted in the game's frames.
+            m_gate.tick();
             screenshots_due();
         }
 
-        m_gate.update(SDL_GetTicks());
         if (auto passed = m_gate.take_passed()) {
             m_note = m_system->carry_out(*passed);
             m_note_until = SDL_GetTicks() + kNoteMs;

@@ -4,30 +4,25 @@
 
 namespace tb::desktop {
 
-DesktopSystem::DesktopSystem(ParentalGate& gate, Log& log, DebugLog debug,
-                             std::optional<std::uint64_t> gate_seed)
-    : m_gate(gate),
-      m_log(log),
-      m_debug(debug),
-      m_random(gate_seed ? static_cast<std::mt19937::result_type>(*gate_seed)
-                         : std::random_device{}()) {}
+using frontend::LeaveAction;
+using frontend::LeaveRequest;
 
-void DesktopSystem::ask(LeaveRequest request) {
+void DesktopSystem::behind_gate(LeaveRequest request) {
     // Nothing leaves the game without a grown-up: with no gate to show, the request goes, as
     // a failed opening would.
     if (!m_gate_available) {
         m_log.once("no gate", "the parental gate cannot be shown: nothing is opened or shared");
         return;
     }
-    m_gate.open(std::move(request), m_random);
+    m_gate.open(std::move(request));
 }
 
 void DesktopSystem::open_url(std::string_view url) {
-    ask(LeaveRequest{LeaveAction::OpenUrl, std::string(url)});
+    behind_gate(LeaveRequest{LeaveAction::OpenUrl, std::string(url)});
 }
 
 void DesktopSystem::share(std::string_view text) {
-    ask(LeaveRequest{LeaveAction::Share, std::string(text)});
+    behind_gate(LeaveRequest{LeaveAction::Share, std::string(text)});
 }
 
 std::string DesktopSystem::carry_out(const LeaveRequest& request) {
@@ -46,6 +41,9 @@ std::string DesktopSystem::carry_out(const LeaveRequest& request) {
             }
             m_log.line("copied to the clipboard: " + request.text);
             return "Link copied";
+        case LeaveAction::ParentsCorner:
+            if (m_parents_corner) m_parents_corner();
+            return {};
     }
     return {};
 }

@@ -4,12 +4,11 @@
 // traced and scripted like a headless one.
 #pragma once
 
-#include <optional>
-#include <random>
+#include <functional>
 #include <string_view>
 
+#include "frontend/parental_gate.h"
 #include "log.h"
-#include "parental_gate.h"
 #include "replay/trace.h"
 #include "runtime/platform.h"
 
@@ -19,10 +18,8 @@ class DesktopSystem final : public System {
   public:
     enum class DebugLog : std::uint8_t { Quiet, Written };
 
-    // The gate's sums are drawn from `gate_seed` when given (--seed, for tests), else anew each
-    // start.
-    DesktopSystem(ParentalGate& gate, Log& log, DebugLog debug,
-                  std::optional<std::uint64_t> gate_seed);
+    DesktopSystem(frontend::ParentalGate& gate, Log& log, DebugLog debug)
+        : m_gate(gate), m_log(log), m_debug(debug) {}
 
     void open_url(std::string_view url) override;
     void share(std::string_view text) override;
@@ -36,19 +33,25 @@ class DesktopSystem final : public System {
     void set_orientation(double orientation) { m_orientation = orientation; }
     // Whether the gate can be drawn; without it nothing leaves the game.
     void set_gate_available(bool available) { m_gate_available = available; }
-    // Carries out a request the gate let through: opens the address with the system, or puts
-    // the share text on the clipboard. Returns a note for the screen ("Link copied"), if any.
-    std::string carry_out(const LeaveRequest& request);
+    // Gate, then do this: puts the gate up for a request; when a grown-up gets through,
+    // carry_out does what it asks. The store page, the share link and the parents' corner all
+    // come this way.
+    void behind_gate(frontend::LeaveRequest request);
+    void open_parents_corner() { behind_gate({frontend::LeaveAction::ParentsCorner, {}}); }
+    // What opens the parents' corner once the gate let a grown-up through.
+    void on_parents_corner(std::function<void()> open) { m_parents_corner = std::move(open); }
+    // Carries out a request the gate let through: opens the address with the system, puts the
+    // share text on the clipboard or opens the parents' corner. Returns a note for the screen
+    // ("Link copied"), if any.
+    std::string carry_out(const frontend::LeaveRequest& request);
 
   private:
-    void ask(LeaveRequest request);
-
-    ParentalGate& m_gate;
+    frontend::ParentalGate& m_gate;
     Log& m_log;
     DebugLog m_debug;
-    std::mt19937 m_random;
     double m_orientation = 0;
     bool m_gate_available = true;
+    std::function<void()> m_parents_corner;
 };
 
 // Every call goes to the desktop's own service and to the trace recorder; answers come from the

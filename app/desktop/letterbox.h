@@ -5,15 +5,12 @@
 
 #include <utility>
 
+#include "frontend/rect.h"
+
 namespace tb::desktop {
 
 // A rectangle in output pixels (or in the room, where said).
-struct Rect {
-    double x = 0, y = 0, width = 0, height = 0;
-    bool contains(double px, double py) const {
-        return px >= x && px <= x + width && py >= y && py <= y + height;
-    }
-};
+using frontend::Rect;
 
 struct Letterbox {
     // A room point (rx, ry) is drawn at output pixel (x + rx * scale, y + ry * scale).

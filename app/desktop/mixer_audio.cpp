@@ -92,12 +92,17 @@ std::array<bool, MixerAudio::kChannels> MixerAudio::playing() const {
 }
 
 void MixerAudio::play(SoundId sound, int priority) {
-    if (!m_open) return;
+    if (!m_open || m_covered) return;
     Mix_Chunk* c = chunk(sound);
     if (!c) return;
     const int channel = m_plan.choose(priority, playing());
     if (channel == frontend::ChannelPlan::kNoChannel) return;
     if (Mix_PlayChannel(channel, c, 0) == channel) m_plan.started(channel, sound, priority);
+}
+
+void MixerAudio::set_covered(bool covered) {
+    if (covered && !m_covered && m_open) Mix_HaltChannel(-1);
+    m_covered = covered;
 }
 
 void MixerAudio::stop(SoundId sound) {

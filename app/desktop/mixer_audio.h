@@ -41,6 +41,11 @@ class MixerAudio final : public Audio {
     void play(SoundId sound, int priority) override;
     void stop(SoundId sound) override;
 
+    // While something covers the game (a full-screen ad, the parental gate), the game is not
+    // heard: what plays when the cover comes is stopped, and nothing starts until it goes. The
+    // game itself runs on as before and asks for its sounds as before.
+    void set_covered(bool covered);
+
     bool is_open() const { return m_open; }
 
   private:
@@ -59,6 +64,7 @@ class MixerAudio final : public Audio {
     std::filesystem::path m_sounds_folder;
     Log& m_log;
     bool m_open = false;
+    bool m_covered = false;
     frontend::ChannelPlan m_plan{kChannels};
     std::vector<Recording> m_recordings;
 };

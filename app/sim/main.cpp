@@ -17,7 +17,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tindlebox-sim [--content FILE] [--room NAME] [--script FILE|-] [--frames N]\n"
-    "                     [--seed N] [--watch OBJECT]... [--autoplay]\n"
+    "                     [--seed N] [--watch OBJECT]... [--say-again-delay FRAMES]\n"
+    "                     [--autoplay]\n"
     "       tindlebox-sim [--content FILE] [--seed N] --monkey FRAMES [--trace]\n"
     "       tindlebox-sim [--content FILE] --rooms | --validate [--sounds DIR]\n";
 
@@ -65,6 +66,13 @@ int trace_written(int status) {
     if (std::cout) return status;
     std::cerr << "tindlebox-sim: the trace cannot be written (standard output failed)\n";
     return 1;
+}
+
+// A say-again delay: whole frames, up to ten minutes at 60 frames a second.
+int delay_frames(const std::string& flag, const std::string& text) {
+    const std::uint64_t frames = whole_number(flag, text);
+    if (frames > 36000) bad_argument(flag + " takes at most 36000 frames, not " + text);
+    return static_cast<int>(frames);
 }
 
 // Monkey play: reports what it did, and exits 1 naming the frame, the room and the rule at the
@@ -127,6 +135,8 @@ int main(int argc, char** argv) {
             options.seed = whole_number(a, value());
         else if (a == "--watch")
             options.watch.push_back(value());
+        else if (a == "--say-again-delay")
+            options.say_again_delay = delay_frames(a, value());
         else if (a == "--rooms")
             list_rooms = true;
         else if (a == "--validate")

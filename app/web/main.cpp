@@ -1,8 +1,8 @@
 // The web game: the game core built to WebAssembly, with the glue to the page. The page
 // (tindlebox-web.js) fetches the files, hands the content text to tb_load, draws what each frame
 // packs, plays the sounds, feeds in the pointer and shows the parental gate; this side runs the
-// frame loop off requestAnimationFrame, fits the room to the canvas and carries out the game's
-// calls to its platform.
+// frame loop off requestAnimationFrame, fits the room to the canvas, holds the parental gate's
+// logic (the same as the desktop's) and carries out the game's calls to its platform.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -18,10 +18,11 @@
 
 #include "ads/local_sdk.h"
 #include "content/load.h"
+#include "frontend/channel_plan.h"
 #include "frontend/frame_clock.h"
+#include "frontend/parental_gate.h"
 #include "runtime/game.h"
 #include "scene.h"
-#include "frontend/channel_plan.h"
 
 // --- Calls into the page: Module.page is the object tindlebox-web.js gives the module.
 // clang-format off
@@ -35,9 +36,7 @@ EM_JS(int, page_play_sound, (int channel, int sound), {
     return Module.page.playSound(channel, sound) ? 1 : 0;
 });
 EM_JS(void, page_stop_sound, (int channel), { Module.page.stopSound(channel); });
-EM_JS(void, page_leave, (int action, const char* text), {
-    Module.page.leave(action, UTF8ToString(text));
-});
+EM_JS(void, page_gate_changed, (), { Module.page.gateChanged(); });
 EM_JS(void, page_log, (const char* line), { Module.page.log(UTF8ToString(line)); });
 EM_JS(void, page_visible, (int visible), { Module.page.visible(visible !== 0); });
 EM_JS(void, page_room, (int room), { Module.page.roomEntered(room); });
@@ -81,14 +80,21 @@ class WebAudio final : public Audio {
     frontend::ChannelPlan m_channels{kChannels};
 };
 
-// The store page and the share link go to the page's parental gate first; the game does not
-// wait for it and learns nothing of what became of them.
+// The store page and the share link go to the parental gate first, which the page shows; the
+// game does not wait for it and learns nothing of what became of them.
 class WebSystem final : public System {
   public:
-    enum Leave : int { kOpenUrl = 0, kShare = 1 };
+    explicit WebSystem(frontend::ParentalGate& gate) : m_gate(gate) {}
 
-    void open_url(std::string_view url) override { page_leave(kOpenUrl, std::string(url).c_str()); }
-    void share(std::string_view text) override { page_leave(kShare, std::string(text).c_str()); }
+    void open_url(std::string_view url) override {
+        ask({frontend::LeaveAction::OpenUrl, std::string(url)});
+    }
+    void share(std::string_view text) override {
+        ask({frontend::LeaveAction::Share, std::string(text)});
+    }
+    void ask(frontend::LeaveRequest request) {
+        if (m_gate.open(std::move(request))) page_gate_changed();
+    }
     double orientation() override { return m_orientation; }
     void log(std::string_view line) override { page_log(std::string(line).c_str()); }
 
@@ -96,6 +102,7 @@ class WebSystem final : public System {
     void set_orientation(double orientation) { m_orientation = orientation; }
 
   private:
+    frontend::ParentalGate& m_gate;
     double m_orientation = 0;
 };
 
@@ -108,6 +115,8 @@ class WebGame {
           m_ads(ads::LocalSdkOptions{.fill = fill}) {}
 
     const Scene& scene() const { return m_scene; }
+    frontend::ParentalGate& gate() { return m_gate; }
+    void ask_gate(frontend::LeaveRequest request) { m_system.ask(std::move(request)); }
     const Content& content() const { return m_content; }
 
     void start() {
@@ -131,6 +140,7 @@ class WebGame {
 
     // The close control of the house ads' interstitial card.
     void close_interstitial() { m_ads.close_interstitial(); }
+    bool interstitial_showing() const { return m_ads.interstitial_showing(); }
 
     std::string describe() const {
         if (!m_game) return "{}";
@@ -180,7 +190,11 @@ class WebGame {
         const double elapsed = m_last_ms < 0 ? 0 : (now_ms - m_last_ms) / 1000;
         m_last_ms = now_ms;
         const int due = m_steps.frames_due(elapsed, m_game->room_speed());
-        for (int i = 0; i < due; ++i) run_game_frame();
+        for (int i = 0; i < due; ++i) {
+            run_game_frame();
+            // The gate's lock is counted in the game's frames.
+            m_gate.tick();
+        }
         draw();
         show_house_ads();
     }
@@ -247,7 +261,8 @@ class WebGame {
     Content m_content;
     Scene m_scene;
     WebAudio m_audio;
-    WebSystem m_system;
+    frontend::ParentalGate m_gate{std::random_device{}()};
+    WebSystem m_system{m_gate};
     ads::LocalAdSdk m_ads;
     std::unique_ptr<Game> m_game;
     frontend::FrameClock m_steps{0.002};
@@ -348,6 +363,72 @@ EMSCRIPTEN_KEEPALIVE void tb_pointer(int action, double x, double y) {
 // The close control of the house ads' interstitial card was tapped.
 EMSCRIPTEN_KEEPALIVE void tb_close_interstitial() {
     if (g_game) g_game->close_interstitial();
+}
+
+// Whether the interstitial card covers the game now, for the page's sounds: it asks as it
+// plays, so that a sound of the frame in which the card goes is heard.
+EMSCRIPTEN_KEEPALIVE int tb_interstitial_showing() {
+    return g_game && g_game->interstitial_showing() ? 1 : 0;
+}
+
+// --- The parental gate: the page draws it in the page itself (for screen readers and the
+// keyboard) and hands on what fingers and keys do to it; `now` is the page's performance.now().
+
+// What the gate shows, as JSON, and the request a grown-up let through ("passed"), once: the
+// page carries it out at once, inside the tap, so that the browser lets a window open.
+EMSCRIPTEN_KEEPALIVE const char* tb_gate_state() {
+    if (!g_game) return "{}";
+    tb::frontend::ParentalGate& gate = g_game->gate();
+    static constexpr const char* kStages[] = {"closed", "first", "second", "locked"};
+    nlohmann::json keys = nlohmann::json::array();
+    for (int k = 0; k < tb::frontend::ParentalGate::kKeys; ++k) keys.push_back(gate.digit_at(k));
+    nlohmann::json state{{"up", gate.is_up()},
+                         {"stage", kStages[static_cast<int>(gate.stage())]},
+                         {"title", gate.title()},
+                         {"prompt", gate.prompt()},
+                         {"typed", gate.typed()},
+                         {"keys", std::move(keys)},
+                         {"pressed", gate.pressed_key()},
+                         {"wrong", gate.wrong()},
+                         {"lockouts", gate.lockouts()},
+                         {"locked", gate.locked_seconds()}};
+    if (auto passed = gate.take_passed())
+        state["passed"] = {{"action", static_cast<int>(passed->action)}, {"text", passed->text}};
+    g_text = state.dump();
+    return g_text.c_str();
+}
+
+// A finger or the mouse goes down, comes up or is taken away: on a keypad place 0 to 9, the
+// close control (10), or elsewhere on the gate (-1).
+EMSCRIPTEN_KEEPALIVE void tb_gate_press(int pointer, int key) {
+    if (g_game) g_game->gate().press(pointer, key);
+}
+EMSCRIPTEN_KEEPALIVE void tb_gate_release(int pointer, int key) {
+    if (g_game) g_game->gate().release(pointer, key);
+}
+EMSCRIPTEN_KEEPALIVE void tb_gate_cancel(int pointer) {
+    if (g_game) g_game->gate().cancel(pointer);
+}
+// A key of the gate chosen with the keyboard (Enter or Space on it), or a digit typed.
+EMSCRIPTEN_KEEPALIVE void tb_gate_key(int key) {
+    if (!g_game) return;
+    tb::frontend::ParentalGate& gate = g_game->gate();
+    if (key == tb::frontend::ParentalGate::kClose)
+        gate.close();
+    else if (key >= 0 && key < tb::frontend::ParentalGate::kKeys)
+        gate.type_digit(gate.digit_at(key));
+}
+EMSCRIPTEN_KEEPALIVE void tb_gate_digit(int digit) {
+    if (g_game) g_game->gate().type_digit(digit);
+}
+// Gate, then do this: the page asks for the gate itself (the parents' corner); action as in
+// LeaveAction (0 the store page, 1 the share link, 2 the parents' corner).
+EMSCRIPTEN_KEEPALIVE void tb_gate_open(int action, const char* text) {
+    if (!g_game || action < 0 || action > 2) return;
+    g_game->ask_gate({static_cast<tb::frontend::LeaveAction>(action), text ? text : ""});
+}
+EMSCRIPTEN_KEEPALIVE void tb_gate_close() {
+    if (g_game) g_game->gate().close();
 }
 
 // The running room, for the page's read-only debug hook.

@@ -17,8 +17,6 @@
     const HEADROOM = 1.04;
     const KEEP_MS = 10000;
     const LOADERS = 6;  // pictures or sounds fetched at once
-    const HOLD_MS = 3000;
-    const NOTE_MS = 2000;
 
     const canvas = document.getElementById("game");
     const draw2d = canvas.getContext("2d", {alpha: false});
@@ -239,6 +237,8 @@
             this.unlocked = false;
             this.hidden = document.visibilityState === "hidden";
             this.played = [];  // names of the sounds started, for the debug hook
+            this.covered = () => false;  // whether something covers the game; the page sets it
+            this.wasCovered = false;
             this.done = 0;
             this.total = list.filter((s) => s.file).length;
             this.queue = new Queue((i) => this.fetch(i));
@@ -314,8 +314,17 @@
                 if (this.channels[c]) mask |= 1 << c;
             return mask;
         }
+        // While something covers the game (a full-screen ad, the parental gate) it is not
+        // heard: what plays when the cover comes is stopped, and nothing starts until it goes.
+        // The game runs on underneath and asks for its sounds as before.
+        hushed() {
+            const now = this.covered();
+            if (now && !this.wasCovered) for (let c = 0; c < CHANNELS; c++) this.stop(c);
+            this.wasCovered = now;
+            return now;
+        }
         play(channel, sound) {
-            if (!this.bytes[sound]) return false;
+            if (!this.bytes[sound] || this.hushed()) return false;
             this.stop(channel);
             const slot = {sound, source: null};
             this.channels[channel] = slot;
@@ -355,169 +364,6 @@
         }
     }
 
-    // ----- The parental gate
-
-    // Before the store page opens or the share link goes out, a grown-up presses and holds a
-    // button for three seconds and then taps the answer of a sum among three numbers. The close
-    // control or a wrong answer lets the request go, as a failed opening would. The game keeps
-    // running underneath.
-    class Gate {
-        constructor() {
-            this.root = document.getElementById("gate");
-            this.holdStage = this.root.querySelector(".stage-hold");
-            this.sumStage = this.root.querySelector(".stage-sum");
-            this.holdButton = this.root.querySelector(".hold");
-            this.holdFill = this.root.querySelector(".hold .fill");
-            this.question = this.root.querySelector(".question");
-            this.answers = [...this.root.querySelectorAll(".answers button")];
-            this.note = document.getElementById("note");
-            this.request = null;
-            this.stage = "closed";
-            this.holdSince = 0;
-            this.holding = null;  // the pointer holding the button
-
-            // A button counts when the finger goes down and up on it after it showed: the finger
-            // that held the button is still down when the sum comes up over the same place.
-            this.pressed = null;
-            const press = (button, act) => {
-                button.addEventListener("pointerdown", () => (this.pressed = button));
-                button.addEventListener("pointerup", () => {
-                    const pressed = this.pressed === button;
-                    this.pressed = null;
-                    if (pressed) act();
-                });
-                button.addEventListener("pointercancel", () => (this.pressed = null));
-                // Keyboards and screen readers.
-                button.addEventListener("click", (e) => {
-                    if (e.detail === 0) act();
-                });
-            };
-            press(this.root.querySelector(".close"), () => this.close());
-            this.root.addEventListener("contextmenu", (e) => e.preventDefault());
-            this.holdButton.addEventListener("pointerdown", (e) => {
-                if (this.stage !== "hold" || this.holding !== null) return;
-                this.holding = e.pointerId;
-                this.holdSince = performance.now();
-                this.holdButton.setPointerCapture(e.pointerId);
-                this.tick();
-            });
-            const letGo = (e) => {
-                if (e.pointerId !== this.holding) return;
-                this.holding = null;
-                if (this.stage === "hold") this.holdFill.style.width = "0%";
-            };
-            this.holdButton.addEventListener("pointerup", letGo);
-            this.holdButton.addEventListener("pointercancel", letGo);
-            // Sliding off the button ends the hold; it starts again from nothing.
-            this.holdButton.addEventListener("pointermove", (e) => {
-                if (e.pointerId !== this.holding) return;
-                const b = this.holdButton.getBoundingClientRect();
-                if (e.clientX < b.left || e.clientX > b.right || e.clientY < b.top || e.clientY > b.bottom)
-                    letGo(e);
-            });
-            this.answers.forEach((button, i) => press(button, () => this.answer(i)));
-            document.addEventListener("keydown", (e) => {
-                if (e.key === "Escape" && this.stage !== "closed") this.close();
-            });
-        }
-        get up() { return this.stage !== "closed"; }
-        // A request from the game: 0 open the address, 1 share the text. While one waits at the
-        // gate, later ones are let go.
-        ask(action, text) {
-            if (this.up) return;
-            this.request = {action, text};
-            this.stage = "hold";
-            this.holding = null;
-            this.holdFill.style.width = "0%";
-            this.holdStage.hidden = false;
-            this.sumStage.hidden = true;
-            this.root.hidden = false;
-        }
-        tick() {
-            if (this.stage !== "hold" || this.holding === null) return;
-            const held = performance.now() - this.holdSince;
-            this.holdFill.style.width = `${Math.min(100, (100 * held) / HOLD_MS)}%`;
-            if (held >= HOLD_MS) {
-                this.holding = null;
-                this.showSum();
-                return;
-            }
-            requestAnimationFrame(() => this.tick());
-        }
-        showSum() {
-            // A sum with a two-digit answer, 10 to 18; the wrong choices lie within three of it.
-            const pick = (lo, hi) => lo + Math.floor(Math.random() * (hi - lo + 1));
-            let a = pick(4, 9), b = pick(6, 9);
-            if (Math.random() < 0.5) [a, b] = [b, a];
-            this.sum = a + b;
-            const near = [-3, -2, -1, 1, 2, 3].map((d) => this.sum + d);
-            shuffle(near);
-            this.choices = shuffle([this.sum, near[0], near[1]]);
-            this.question.textContent = `What is ${a} + ${b}?`;
-            this.choices.forEach((n, i) => (this.answers[i].textContent = String(n)));
-            this.stage = "sum";
-            this.pressed = null;
-            this.holdStage.hidden = true;
-            this.sumStage.hidden = false;
-        }
-        answer(i) {
-            if (this.stage !== "sum") return;
-            const request = this.request;
-            const right = this.choices[i] === this.sum;
-            this.close();
-            if (right) this.carryOut(request);
-        }
-        close() {
-            this.stage = "closed";
-            this.request = null;
-            this.holding = null;
-            this.root.hidden = true;
-        }
-        // Inside the grown-up's tap, so that the browser lets the window open.
-        carryOut(request) {
-            if (request.action === 0) {
-                window.open(request.text, "_blank", "noopener");
-                return;
-            }
-            if (navigator.share) {
-                navigator.share({text: request.text}).catch(() => {});
-                return;
-            }
-            copyText(request.text).then(() => this.showNote("Link copied"), () => {});
-        }
-        showNote(text) {
-            this.note.textContent = text;
-            this.note.hidden = false;
-            clearTimeout(this.noteTimer);
-            this.noteTimer = setTimeout(() => (this.note.hidden = true), NOTE_MS);
-        }
-    }
-
-    function shuffle(a) {
-        for (let i = a.length - 1; i > 0; i--) {
-            const j = Math.floor(Math.random() * (i + 1));
-            [a[i], a[j]] = [a[j], a[i]];
-        }
-        return a;
-    }
-
-    // The clipboard, or where it is not offered (a page not served securely) a hidden text box.
-    function copyText(text) {
-        if (navigator.clipboard && window.isSecureContext) return navigator.clipboard.writeText(text);
-        return new Promise((resolve, reject) => {
-            const box = document.createElement("textarea");
-            box.value = text;
-            box.setAttribute("readonly", "");
-            box.style.position = "fixed";
-            box.style.opacity = "0";
-            document.body.appendChild(box);
-            box.select();
-            const ok = document.execCommand("copy");
-            box.remove();
-            ok ? resolve() : reject(new Error("copy refused"));
-        });
-    }
-
     // ----- House ads
 
     // The placeholders the local ad SDK shows when it fills (?ads=house), where the game puts
@@ -551,6 +397,7 @@
 
     function drawFrame(page, items, x, y, scale, roomWidth, roomHeight, background, colour) {
         const now = performance.now();
+        if (page.sounds) page.sounds.hushed();
         const g = draw2d;
         g.setTransform(1, 0, 0, 1, 0, 0);
         g.globalAlpha = 1;
@@ -696,7 +543,7 @@
             fetchBytes("content/game.json", contentDone),
         ]);
         const page = {
-            pictures: null, sounds: null, gate: new Gate(), letterbox: {x: 0, y: 0, scale: 1},
+            pictures: null, sounds: null, gate: new TindleboxGate(), letterbox: {x: 0, y: 0, scale: 1},
             lastTrim: 0, rooms: [], ready: false, worker: false,
         };
         page.module = await createTindlebox({
@@ -706,7 +553,7 @@
                 soundsPlaying: () => page.sounds.playingMask(),
                 playSound: (channel, sound) => page.sounds.play(channel, sound),
                 stopSound: (channel) => page.sounds.stop(channel),
-                leave: (action, text) => page.gate.ask(action, text),
+                gateChanged: () => page.gate.render(),
                 log: (line) => console.debug(line),
                 visible: (shown) => page.sounds.visible(shown),
                 houseAds: (...args) => page.showHouseAds(...args),
@@ -717,6 +564,7 @@
             },
         });
         const m = page.module;
+        page.gate.module = m;
         page.showHouseAds = houseAds(page);
         const text = new TextDecoder().decode(contentBytes);
         const size = m.lengthBytesUTF8(text) + 1;
@@ -730,6 +578,9 @@
         page.rooms = assets.rooms;
         page.pictures = new Pictures(assets.pictures);
         page.sounds = new Sounds(assets.sounds);
+        // The card's state is the ad SDK's, asked as each sound starts: the page shows the card
+        // only after the frame.
+        page.sounds.covered = () => page.gate.up || page.module._tb_interstitial_showing() !== 0;
 
         // The title room's pictures and the click first, behind the loading bar.
         let first = 0;
@@ -772,7 +623,7 @@
             }),
             audio: () => page.sounds.context.state,
             played: () => page.sounds.played.slice(),
-            gate: () => ({up: page.gate.up, stage: page.gate.stage}),
+            gate: () => ({...page.gate.state}),
             worker: () => page.worker,
             // The files the page had fetched when the title screen showed.
             firstFiles: () => page.firstFiles.slice(),

@@ -23,7 +23,10 @@ void wiggle_setup(Instance& self) { self.vars.emplace<WiggleVars>(); }
 void wiggle_start(Instance& self) { self.var<WiggleVars>().wiggle = true; }
 
 bool wiggle_step(Instance& self) {
-    WiggleVars& w = self.var<WiggleVars>();
+    return wiggle_step(self, self.var<WiggleVars>());
+}
+
+bool wiggle_step(Instance& self, WiggleVars& w) {
     if (!w.wiggle) return false;
     if (w.wiggles > 0) {
         switch (w.dir) {

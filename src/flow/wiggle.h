@@ -16,6 +16,8 @@ void wiggle_setup(Instance& self);
 void wiggle_start(Instance& self);
 // One Step of the machine. True when the wiggle ended in this Step: the caller runs its action.
 bool wiggle_step(Instance& self);
+// The same, for an object that keeps its wiggle variables among others of its own.
+bool wiggle_step(Instance& self, WiggleVars& w);
 
 // A button that wiggles, then acts. Every such button is this one behaviour; its row names
 // the action, and what the action needs.

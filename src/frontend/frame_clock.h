@@ -9,7 +9,7 @@
 namespace tb::frontend {
 
 class FrameClock {
-public:
+  public:
     static constexpr int kMaxFramesPerDraw = 5;
 
     // `slack`: time within which a frame counts as due, so that a display running at the room
@@ -26,7 +26,7 @@ public:
     // Forgets the time not yet turned into frames (when the page comes back into view).
     void reset() { m_residual = 0; }
 
-private:
+  private:
     double m_slack;
     double m_residual = 0;  // real time not yet turned into game frames
 };

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "drag/piece.h"
+#include "tap/say_again.h"
 
 namespace tb::replay {
 namespace {
@@ -22,12 +23,16 @@ std::pair<double, double> centre(const Game& game, const Instance& inst) {
 
 bool Autoplay::prompt_finished(const Game& game) const {
     // The prompt has spoken its last sound once no instance of the room waits on a timer (the
-    // ad controller, which lives on across rooms, keeps its own timer and does not count).
+    // ad controller, which lives on across rooms, keeps its own timer and does not count; nor
+    // does the say-again button's wait for a press, which runs as long as nothing is pressed).
     for (const auto& owned : game.instances()) {
         const Instance& inst = *owned;
-        if (!inst.alive || game.kind_of(inst).persistent) continue;
-        for (int t : inst.timers)
-            if (t > 0) return false;
+        const ObjectKind& kind = game.kind_of(inst);
+        if (!inst.alive || kind.persistent) continue;
+        for (int t = 0; t < kTimerCount; ++t) {
+            if (t == tap::kWaitTimer && tap::is_say_again(kind)) continue;
+            if (inst.timers[t] > 0) return false;
+        }
     }
     return true;
 }

@@ -149,6 +149,13 @@ void InvariantChecker::steps_done(const Game& game) {
                                                      std::to_string(inst.xscale) + " x " +
                                                      std::to_string(inst.yscale));
         }
+        // The say-again button wiggles anew at every tap; between taps it rests at scale 1.
+        if (const auto* a = std::get_if<SayAgainVars>(&inst.vars)) {
+            if (!a->wiggle.wiggle && (inst.xscale != 1.0 || inst.yscale != 1.0))
+                fail("a wiggle ends at scale 1", name_of(inst) + " rests at scale " +
+                                                     std::to_string(inst.xscale) + " x " +
+                                                     std::to_string(inst.yscale));
+        }
         if (!inst.alive) continue;
         if (inst.kind == m_celebration) {
             celebrating = true;
@@ -202,10 +209,10 @@ void InvariantChecker::play(SoundId sound, int priority) {
 
 namespace {
 
-// The seed is mixed before it starts the monkey's stream: seeds near each other start far
-// apart in it, so that no two seeds play the same game a few draws apart.
+// The seed is mixed (one splitmix64 step) before it starts the monkey's stream: seeds near each
+// other start far apart in it, so that no two seeds play the same game a few draws apart.
 std::uint64_t monkey_stream_start(std::uint64_t seed) {
-    return Random(seed ^ 0x6d6f6e6b6579ull).next();  // "monkey"
+    return Random(seed).next();
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 //     the frame's room change: after the frame, a room change would have put fresh pieces at
 //     their starts and hidden what the old room's pieces did in it;
 //   - a wiggle that has ended (`wiggle` false, `wiggles` 0) leaves both scales at exactly 1, also
-//     in the instance that removed itself in that Step;
+//     in the instance that removed itself in that Step; the say-again button, which wiggles
+//     anew at every tap, rests at scale 1 between its wiggles;
 //   - no timer fires for an instance that has been removed, or that went with its room;
 //   - a room holds no more instances than its content can lead to: each placement, plus one more
 //     for each placement whose Destroy handler leaves something in its place (a shadow its dummy,

@@ -74,6 +74,7 @@ void run_replay(const Registry& registry, const Content& content, const ReplayOp
     }
     Game game(registry, content, Platform{platform, platform, platform}, options.seed, &platform);
     platform.attach(game);
+    game.set_say_again_delay(options.say_again_delay);
     game.start(start);
 
     const std::uint64_t frames =

@@ -18,6 +18,7 @@ struct ReplayOptions {
     std::optional<std::uint64_t> frames;  // default: 600, or 200 past the last scripted frame
     std::uint64_t seed = 1;
     std::vector<std::string> watch;
+    int say_again_delay = Game::kDefaultSayAgainDelay;  // frames; 0: off
 };
 
 // Something that gives the game its input, frame by frame.

@@ -116,6 +116,11 @@ void Game::run_pointer_events() {
                 auto box = bounding_box(inst);
                 if (box && box->contains(m_pointer_x, m_pointer_y)) h(*this, inst);
             }
+            // Then the press is told to every instance that listens for one anywhere.
+            if (event.action == PointerAction::Press) {
+                for (std::size_t i = 0; i < n; ++i)
+                    dispatch(*m_instances[i], behaviour(*m_instances[i]).global_press);
+            }
         }
         check_pointer_leave();
     }

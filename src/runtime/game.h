@@ -5,7 +5,9 @@
 //   2. Timers that have counted down fire (instances in creation order, Timer 0 to 2).
 //   3. Pointer events queued for this frame, in order: each moves the pointer, then Press or
 //      Release goes to every instance under the pointer, whatever its depth, in creation
-//      order; then Pointer leave goes to each instance the pointer has left.
+//      order; after a Press, Global press goes to every instance whose object handles it,
+//      wherever the pointer is, in creation order; then Pointer leave goes to each instance
+//      the pointer has left.
 //   4. Every instance runs its Step (those that existed when the Steps began).
 //   5. Outside room goes to every instance that lies wholly outside the room; sprite
 //      animations advance.
@@ -50,6 +52,7 @@ public:
     virtual void instance_removed(const Game&, const Instance&) {}  // before its Destroy
     virtual void steps_done(const Game&) {}  // after every Step of a frame
     virtual void timer_firing(const Game&, const Instance&, int /*timer*/) {}  // before its handler
+    virtual void sound_played(const Game&, SoundId, int /*priority*/) {}  // as the game asks
 };
 
 struct DrawItem {
@@ -78,6 +81,13 @@ public:
     void queue_pointer(PointerEvent event) { m_pointer_queue.push_back(event); }
     void queue_ad_event(AdEvent event) { m_ad_queue.push_back(std::move(event)); }
     void run_frame();
+
+    // How long the game waits, in frames, after a question was last said and nothing has been
+    // pressed, before it says the question again; 0: it does not. A setting of the player's,
+    // kept by the front end.
+    static constexpr int kDefaultSayAgainDelay = 900;  // 15 s at 60 frames a second
+    void set_say_again_delay(int frames) { m_say_again_delay = frames > 0 ? frames : 0; }
+    int say_again_delay() const { return m_say_again_delay; }
 
     // --- State, for drivers and tests.
     std::uint64_t frame() const { return m_frame; }
@@ -120,7 +130,10 @@ public:
     bool in_room(RoomRef room) const { return m_room_of_ref[room] == m_room; }
     int room_speed() const { return room().speed; }
 
-    void play(SoundId sound, int priority) { m_platform.audio.play(sound, priority); }
+    void play(SoundId sound, int priority) {
+        if (m_observer) m_observer->sound_played(*this, sound, priority);
+        m_platform.audio.play(sound, priority);
+    }
     void stop(SoundId sound) { m_platform.audio.stop(sound); }
     std::uint64_t random_below(std::uint64_t n) { return m_random.below(n); }
     System& system() { return m_platform.system; }
@@ -178,6 +191,7 @@ private:
     Change m_change = Change::None;
     int m_change_room = -1;
     double m_pointer_x = 0, m_pointer_y = 0;
+    int m_say_again_delay = kDefaultSayAgainDelay;
 };
 
 }  // namespace tb

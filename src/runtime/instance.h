@@ -38,8 +38,23 @@ struct AdControllerVars {
     double orientation = 0;  // the display orientation the controller last acted on
 };
 
-using InstanceVars =
-    std::variant<std::monostate, WiggleVars, ShakeVars, PieceVars, RestScaleVars, AdControllerVars>;
+// The say-again button: its wiggle, and the question it says again, taken from the room.
+struct SayAgainVars {
+    static constexpr int kMostSounds = 4;  // a question of three sounds and the room's word
+    WiggleVars wiggle;
+    int count = 0;     // sounds of the question and the word, 0: the room has no question
+    int question = 0;  // of these, the question's
+    std::array<SoundId, kMostSounds> sounds{};
+    std::array<int, kMostSounds> priorities{};
+    std::array<int, kMostSounds - 1> gaps{};  // frames from each sound to the next
+    int next = 0;                             // the sound Timer 0 says
+    int unanswered = 0;            // questions said again since the last press, for the wait
+    int stage = 0;                 // how far the room's own first question has come
+    bool asked_meanwhile = false;  // asked for again while the room's first question was said
+};
+
+using InstanceVars = std::variant<std::monostate, WiggleVars, ShakeVars, PieceVars, RestScaleVars,
+                                  AdControllerVars, SayAgainVars>;
 
 inline constexpr int kTimerCount = 3;
 inline constexpr int kTimerOff = -1;

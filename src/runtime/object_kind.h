@@ -30,6 +30,8 @@ struct Behaviour {
     Handler outside_room = nullptr;
     Handler destroy = nullptr;
     AdHandler ad_event = nullptr;
+    // A Press anywhere in the room, whatever lies under the pointer (Game's frame order).
+    Handler global_press = nullptr;
 
     Handler timer(int i) const { return i == 0 ? timer0 : i == 1 ? timer1 : timer2; }
 };

@@ -182,7 +182,7 @@ inline constexpr SinglePhrase kSinglePhrases[] = {
 // frame, whether or not the one before has ended.
 void say(Game& game, Instance& self, int index) {
     const auto& row = game.row<Prompt>(self);
-    game.play(row.sounds[index], 1);
+    game.play(row.sounds[index], kPromptPriority);
     if (index + 1 < row.count) game.set_timer(self, index + 1, row.delays[index]);
 }
 

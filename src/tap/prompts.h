@@ -10,7 +10,8 @@
 
 namespace tb::tap {
 
-inline constexpr int kPromptWait = 10;  // from Create to the first sound
+inline constexpr int kPromptWait = 10;     // from Create to the first sound
+inline constexpr int kPromptPriority = 1;  // every sound of a chain
 
 // One prompt object's chain: sound 1; sound 2 `delays[0]` frames later; sound 3 `delays[1]`
 // frames after that, as far as `count` reaches.
@@ -22,6 +23,11 @@ struct Prompt {
 
 // The one behaviour of every prompt object.
 extern const Behaviour kPromptBehaviour;
+
+// The chain of a prompt object; null for an object that is not a prompt.
+inline const Prompt* prompt_of(const ObjectKind& kind) {
+    return kind.behaviour == &kPromptBehaviour ? static_cast<const Prompt*>(kind.row) : nullptr;
+}
 
 void define_prompts(Registry& registry);
 

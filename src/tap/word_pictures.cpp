@@ -54,7 +54,8 @@ const Behaviour kWordPictureBehaviour{
         [](Game&, Instance& self) {
             self.vars.emplace<RestScaleVars>(RestScaleVars{self.xscale, self.yscale});
         },
-    .timer0 = [](Game& game, Instance& self) { game.play(game.row<WordPicture>(self).word, 0); },
+    .timer0 = [](Game& game,
+                 Instance& self) { game.play(game.row<WordPicture>(self).word, kWordPriority); },
     // The Press silences every playing copy of the word, whoever started it.
     .press =
         [](Game& game, Instance& self) {

@@ -9,7 +9,8 @@
 namespace tb::tap {
 
 inline constexpr double kWordPictureGrowth = 0.05;
-inline constexpr int kWordDelay = 4;  // from the Release to the word
+inline constexpr int kWordDelay = 4;     // from the Release to the word
+inline constexpr int kWordPriority = 0;  // the word is said at this priority
 
 struct WordPicture {
     SoundId word;
@@ -17,6 +18,12 @@ struct WordPicture {
 
 // The one behaviour of every word picture.
 extern const Behaviour kWordPictureBehaviour;
+
+// The word of a word picture; null for an object that is not one.
+inline const WordPicture* word_picture_of(const ObjectKind& kind) {
+    return kind.behaviour == &kWordPictureBehaviour ? static_cast<const WordPicture*>(kind.row)
+                                                    : nullptr;
+}
 
 void define_word_pictures(Registry& registry);
 

@@ -1,5 +1,5 @@
 // The parts of the desktop game: its command line, the fixed step, the letterbox, the sound
-// channels, the parental gate, the primary pointer, and the drawing of a room into a software
+// channels, the primary pointer, and the drawing of a room into a software
 // renderer.
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -19,14 +19,13 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "frontend/channel_plan.h"
 #include "content/load.h"
+#include "frontend/channel_plan.h"
 #include "frontend/frame_clock.h"
 #include "house_ads.h"
 #include "letterbox.h"
 #include "mixer_audio.h"
 #include "options.h"
-#include "parental_gate.h"
 #include "picture_cache.h"
 #include "pointer_input.h"
 #include "replay/trace.h"
@@ -394,6 +393,37 @@ TEST_F(Mixer, PlaysByPriorityOnSixteenChannelsAndStopsEveryCopy) {
     EXPECT_EQ(text.find("snd_silent"), text.rfind("snd_silent")) << text;
 }
 
+TEST_F(Mixer, NothingIsHeardWhileTheGameIsCovered) {
+    TempFolder folder;
+    folder.write("sounds/snd_question.wav", wav(5));
+    Registry registry;
+    const SoundId question = registry.sound("snd_question");
+    Content content;
+    std::ostringstream said;
+    Log log(said);
+    MixerAudio audio(registry, content, folder.path(), folder.path() / "sounds", log);
+    ASSERT_TRUE(audio.is_open());
+    auto heard = [] {
+        const auto now = chunks();
+        return std::count_if(now.begin(), now.end(), [](Mix_Chunk* c) { return c != nullptr; });
+    };
+
+    audio.play(question, 1);
+    EXPECT_EQ(heard(), 1);
+    // The cover comes: what plays stops, and nothing new starts under it.
+    audio.set_covered(true);
+    EXPECT_EQ(heard(), 0);
+    audio.play(question, 1);
+    audio.play(question, 0);
+    EXPECT_EQ(heard(), 0);
+    audio.set_covered(true);
+    EXPECT_EQ(heard(), 0);
+    // It goes: the next sound is heard again.
+    audio.set_covered(false);
+    audio.play(question, 1);
+    EXPECT_EQ(heard(), 1);
+}
+
 TEST_F(Mixer, HighPrioritySoundsAreNeverCut) {
     TempFolder folder;
     folder.write("snd_a.wav", wav(5));
@@ -432,184 +462,6 @@ TEST(Recordings, AreFoundByTheContentsFileOrByName) {
                                            {"snd_gone", {}},
                                            {"snd_none", {}}})
         EXPECT_EQ(find_recording(c.name, content, content_folder, sounds), c.found) << c.name;
-}
-
-// --- The parental gate.
-
-const GateLayout kLayout = gate_layout(1280, 800);
-
-double centre_x(const Rect& r) {
-    return r.x + r.width / 2;
-}
-double centre_y(const Rect& r) {
-    return r.y + r.height / 2;
-}
-
-struct GateTest : ::testing::Test {
-    ParentalGate gate;
-    std::mt19937 random{42};
-
-    void press(const Rect& r, std::uint32_t at) {
-        gate.pointer(PointerAction::Press, centre_x(r), centre_y(r), at, kLayout);
-    }
-    void release(const Rect& r, std::uint32_t at) {
-        gate.pointer(PointerAction::Release, centre_x(r), centre_y(r), at, kLayout);
-    }
-    // Holds the button from `at` for `ms`; returns the time of the release.
-    std::uint32_t hold(std::uint32_t at, std::uint32_t ms) {
-        press(kLayout.hold, at);
-        gate.update(at + ms);
-        release(kLayout.hold, at + ms);
-        return at + ms;
-    }
-    int answer_index(bool right) const {
-        const int sum = gate.first() + gate.second();
-        for (int i = 0; i < 3; ++i)
-            if ((gate.choices()[i] == sum) == right) return i;
-        return -1;
-    }
-};
-
-TEST_F(GateTest, AGrownUpHoldsThreeSecondsAndAnswersTheSum) {
-    ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "https://example.test/x"}, random));
-    EXPECT_EQ(gate.stage(), ParentalGate::Stage::Hold);
-    hold(1000, ParentalGate::kHoldMs);
-    ASSERT_EQ(gate.stage(), ParentalGate::Stage::Sum);
-    const Rect& right = kLayout.answers[answer_index(true)];
-    press(right, 5000);
-    EXPECT_FALSE(gate.take_passed().has_value());  // not before the release
-    release(right, 5100);
-    EXPECT_FALSE(gate.is_up());
-    const auto passed = gate.take_passed();
-    ASSERT_TRUE(passed.has_value());
-    EXPECT_EQ(passed->action, LeaveAction::OpenUrl);
-    EXPECT_EQ(passed->text, "https://example.test/x");
-    EXPECT_FALSE(gate.take_passed().has_value());  // once
-}
-
-TEST_F(GateTest, ShortHoldsSlidesAndWrongAnswersDoNotPass) {
-    struct Case {
-        const char* what;
-        std::function<void(GateTest&)> act;
-        ParentalGate::Stage stage_after;
-    };
-    const std::vector<Case> cases{
-        {"a hold of 2.9 s", [](GateTest& t) { t.hold(0, ParentalGate::kHoldMs - 100); },
-         ParentalGate::Stage::Hold},
-        {"a hold that slides off the button",
-         [](GateTest& t) {
-             t.press(kLayout.hold, 0);
-             t.gate.pointer(PointerAction::Move, kLayout.hold.x - 20, centre_y(kLayout.hold), 1000,
-                            kLayout);
-             t.gate.pointer(PointerAction::Move, centre_x(kLayout.hold), centre_y(kLayout.hold),
-                            1100, kLayout);
-             t.gate.update(3500);
-         },
-         ParentalGate::Stage::Hold},
-        {"many short taps on the button",
-         [](GateTest& t) {
-             for (std::uint32_t at = 0; at < 20000; at += 200) t.hold(at, 150);
-         },
-         ParentalGate::Stage::Hold},
-        {"a wrong answer",
-         [](GateTest& t) {
-             t.hold(0, ParentalGate::kHoldMs);
-             const Rect& wrong = kLayout.answers[t.answer_index(false)];
-             t.press(wrong, 4000);
-             t.release(wrong, 4100);
-         },
-         ParentalGate::Stage::Closed},
-        {"the right answer pressed and released elsewhere",
-         [](GateTest& t) {
-             t.hold(0, ParentalGate::kHoldMs);
-             t.press(kLayout.answers[t.answer_index(true)], 4000);
-             t.release(kLayout.card, 4100);
-         },
-         ParentalGate::Stage::Sum},
-        {"the close control",
-         [](GateTest& t) {
-             t.press(kLayout.close, 10);
-             t.release(kLayout.close, 20);
-         },
-         ParentalGate::Stage::Closed},
-    };
-    for (const Case& c : cases) {
-        gate.close();
-        ASSERT_TRUE(gate.open({LeaveAction::Share, "link"}, random));
-        c.act(*this);
-        EXPECT_EQ(gate.stage(), c.stage_after) << c.what;
-        EXPECT_FALSE(gate.take_passed().has_value()) << c.what;
-    }
-}
-
-TEST_F(GateTest, AChildTappingAboutDoesNotGetThrough) {
-    // Ten thousand quick taps anywhere, none held as long as the gate asks.
-    std::mt19937 child(7);
-    std::uniform_real_distribution<double> x(0, 1280), y(0, 800);
-    std::uniform_int_distribution<std::uint32_t> length(50, 2500);
-    ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "u"}, random));
-    std::uint32_t now = 0;
-    for (int tap = 0; tap < 10000 && gate.is_up(); ++tap) {
-        const double px = x(child), py = y(child);
-        gate.pointer(PointerAction::Press, px, py, now, kLayout);
-        now += length(child);
-        gate.update(now);
-        gate.pointer(PointerAction::Release, px, py, now, kLayout);
-        now += 100;
-        EXPECT_FALSE(gate.take_passed().has_value()) << "tap " << tap;
-    }
-}
-
-TEST_F(GateTest, ALaterRequestWaitsForNone) {
-    ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "first"}, random));
-    EXPECT_FALSE(gate.open({LeaveAction::Share, "second"}, random));
-    hold(0, ParentalGate::kHoldMs);
-    const Rect& right = kLayout.answers[answer_index(true)];
-    press(right, 4000);
-    release(right, 4100);
-    const auto passed = gate.take_passed();
-    ASSERT_TRUE(passed.has_value());
-    EXPECT_EQ(passed->text, "first");
-}
-
-TEST_F(GateTest, SumsHaveTwoDigitAnswersAndThreeDifferentChoices) {
-    std::set<int> sums;
-    for (int i = 0; i < 500; ++i) {
-        gate.close();
-        gate.open({LeaveAction::OpenUrl, "u"}, random);
-        const int sum = gate.first() + gate.second();
-        sums.insert(sum);
-        EXPECT_GE(sum, 10);
-        EXPECT_LE(sum, 18);
-        const auto& c = gate.choices();
-        EXPECT_EQ(std::count(c.begin(), c.end(), sum), 1);
-        EXPECT_EQ(std::set<int>(c.begin(), c.end()).size(), 3u);
-        for (int v : c) EXPECT_LE(std::abs(v - sum), 3);
-    }
-    EXPECT_GE(sums.size(), 8u);  // the sums vary
-}
-
-TEST(GateLayout, TheControlsLieInsideTheCardWhateverTheWindow) {
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{
-             {1280, 800}, {800, 1280}, {320, 200}, {3840, 1600}, {2560, 1600}}) {
-        const GateLayout g = gate_layout(w, h);
-        auto inside = [&](const Rect& r) {
-            return r.x >= g.card.x && r.y >= g.card.y && r.x + r.width <= g.card.x + g.card.width &&
-                   r.y + r.height <= g.card.y + g.card.height;
-        };
-        EXPECT_GE(g.card.x, 0) << w << "x" << h;
-        EXPECT_GE(g.card.y, 0) << w << "x" << h;
-        EXPECT_LE(g.card.x + g.card.width, w) << w << "x" << h;
-        EXPECT_LE(g.card.y + g.card.height, h) << w << "x" << h;
-        EXPECT_TRUE(inside(g.close) && inside(g.hold)) << w << "x" << h;
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_TRUE(inside(g.answers[i])) << w << "x" << h;
-            EXPECT_FALSE(g.close.contains(centre_x(g.answers[i]), centre_y(g.answers[i])));
-            if (i > 0) {
-                EXPECT_LT(g.answers[i - 1].x + g.answers[i - 1].width, g.answers[i].x);
-            }
-        }
-    }
 }
 
 // --- The primary pointer.

@@ -1,30 +1,52 @@
-// tb_gate_answer SEED WIDTHxHEIGHT: where, in a window of that many pixels, the hold button of
-// the parental gate is and where the right answer of its first sum lies, when the desktop game
-// was started with --seed SEED. For the test that passes the gate with real mouse input.
+// tb_gate_answer SEED WIDTHxHEIGHT [CLOSED]: where, in a window of that many pixels, the
+// parental gate's keys for its two numbers lie, digit by digit ("digit X Y"), and how many
+// presses of Tab reach each from where the focus is ("tabs N"), when the desktop game was started
+// with --seed SEED and the gate was put up and closed CLOSED times before. For the test that
+// passes the gate with real mouse and keyboard input.
 #include <cstdio>
-#include <random>
 #include <string>
 
-#include "parental_gate.h"
+#include "frontend/gate_layout.h"
+#include "frontend/parental_gate.h"
 
 int main(int argc, char** argv) {
     int w = 0, h = 0;
-    if (argc != 3 || std::sscanf(argv[2], "%dx%d", &w, &h) != 2) {
-        std::fprintf(stderr, "usage: tb_gate_answer SEED WIDTHxHEIGHT\n");
+    if ((argc != 3 && argc != 4) || std::sscanf(argv[2], "%dx%d", &w, &h) != 2) {
+        std::fprintf(stderr, "usage: tb_gate_answer SEED WIDTHxHEIGHT [CLOSED]\n");
         return 2;
     }
-    // As the desktop's system seeds it.
-    std::mt19937 random(static_cast<std::mt19937::result_type>(std::stoull(argv[1])));
-    tb::desktop::ParentalGate gate;
-    gate.open({tb::desktop::LeaveAction::Share, ""}, random);
-    const tb::desktop::GateLayout g = tb::desktop::gate_layout(w, h);
-    auto centre = [](const tb::desktop::Rect& r) {
-        return std::to_string(static_cast<int>(r.x + r.width / 2)) + " " +
-               std::to_string(static_cast<int>(r.y + r.height / 2));
+    using tb::frontend::ParentalGate;
+    // As the desktop seeds it.
+    ParentalGate gate(std::stoull(argv[1]));
+    for (int i = argc == 4 ? std::stoi(argv[3]) : 0; i > 0; --i) {
+        gate.open({tb::frontend::LeaveAction::Share, ""});
+        gate.close();
+    }
+    gate.open({tb::frontend::LeaveAction::Share, ""});
+    const tb::frontend::GateLayout g = tb::frontend::gate_layout(w, h);
+    auto centre = [&](int digit) {
+        for (int k = 0; k < ParentalGate::kKeys; ++k)
+            if (gate.digit_at(k) == digit) {
+                const tb::frontend::Rect& r = g.keys[static_cast<std::size_t>(k)];
+                return std::to_string(static_cast<int>(r.centre_x())) + " " +
+                       std::to_string(static_cast<int>(r.centre_y()));
+            }
+        return std::string("? ?");
     };
-    for (int i = 0; i < 3; ++i)
-        if (gate.choices()[i] == gate.first() + gate.second())
-            std::printf("hold %s\nright %s\nwrong %s\n", centre(g.hold).c_str(),
-                        centre(g.answers[i]).c_str(), centre(g.answers[(i + 1) % 3]).c_str());
+    auto choose = [&](int digit) {
+        std::printf("digit %s\n", centre(digit).c_str());
+        int tabs = 0;
+        while (gate.focused() == ParentalGate::kClose || gate.digit_at(gate.focused()) != digit) {
+            gate.move_focus(ParentalGate::Direction::Forward);
+            ++tabs;
+        }
+        std::printf("tabs %d\n", tabs);
+        gate.choose_focused();
+    };
+    for (int stage = 1; stage <= 2; ++stage) {
+        const int n = gate.answer();
+        choose(n / 10);
+        choose(n % 10);
+    }
     return 0;
 }

@@ -2,9 +2,11 @@
 # Plays the desktop game with real mouse input: an X server of its own (Xvfb), the pointer moved
 # and clicked by xdotool, the game in a window of another shape than its rooms (letterboxed).
 #   1. A child taps play, a category, the right picture, and drags a piece onto its shadow.
-#   2. The share button puts up the parental gate; quick taps do not get through it; a
-#      three-second hold and the right sum copy the link to the clipboard.
-#   3. With a window manager at hand (openbox), F11 fills the screen and a tap lands on the
+#   2. The share button puts up the parental gate; taps beside its keys and a swipe off a key do
+#      not get through it; the two numbers typed on its keypad copy the link to the clipboard.
+#   3. The keyboard alone: Escape leaves the gate and nothing is shared; Tab and Enter type the
+#      two numbers and copy the link.
+#   4. With a window manager at hand (openbox), F11 fills the screen and a tap lands on the
 #      picture under it there; Escape brings the window back.
 # The game's trace and log show what happened.
 #   real_input.sh GAME GATE_ANSWER CONTENT OUT_FOLDER
@@ -80,9 +82,9 @@ sounds=$(grep -c '"event":"sound"' "$t")
 [ "$sounds" -ge 4 ] || fail "only $sounds sounds in $t"
 echo "child: play, menu, the right picture, a drop on the shadow; $sounds sounds"
 
-# 2. The parental gate, with the sums of seed 5.
-read -r _ hold_x hold_y < <("$answer" 5 1000x1000 | grep '^hold')
-read -r _ right_x right_y < <("$answer" 5 1000x1000 | grep '^right')
+# 2. The parental gate, with the numbers of seed 5: four keys, two digits of each number.
+mapfile -t digits < <("$answer" 5 1000x1000 | sed -n 's/^digit //p')
+[ "${#digits[@]}" -eq 4 ] || fail "tb_gate_answer gave ${#digits[@]} keys"
 t="$out/real_gate.trace"
 log="$out/real_gate.log"
 start "$t" "$log" --room rm_menu_01 --seed 5
@@ -91,24 +93,56 @@ sleep 0.3
 tap 1210 730                                   # share
 wait_for "$t" '"event":"share"'
 sleep 0.3
-# A child taps about: on the button, on where the answers will be, on the card.
-for p in "$hold_x $hold_y" "$right_x $right_y" "500 400" "$hold_x $hold_y" "$right_x $right_y"; do
+# A child taps about on the card beside the keys, holds a press there and swipes off a key.
+for p in "500 320" "200 400" "800 420" "500 640"; do
   click $p
   sleep 0.1
 done
+read -r kx ky <<<"${digits[0]}"
+xdotool mousemove --window "$window" "$kx" "$ky" sleep 0.05 mousedown 1 sleep 0.3 \
+  mousemove --window "$window" 500 300 sleep 0.05 mouseup 1
 sleep 0.3
-grep -q "copied to the clipboard" "$log" && fail "the gate let quick taps through"
-# A grown-up holds the button for three seconds, then taps the right sum.
-xdotool mousemove --window "$window" "$hold_x" "$hold_y" sleep 0.05 mousedown 1 sleep 3.4 mouseup 1
-sleep 0.3
-click "$right_x" "$right_y"
+grep -q "copied to the clipboard" "$log" && fail "the gate let a child's taps through"
+# A grown-up types the two numbers.
+for p in "${digits[@]}"; do
+  click $p
+  sleep 0.15
+done
 for _ in $(seq 40); do grep -q "copied to the clipboard" "$log" && break; sleep 0.05; done
 grep -q "copied to the clipboard: https://play.google.com/store/apps/details?id=com.velmora.tindlebox" "$log" ||
   fail "the link was not copied: $(cat "$log")"
 finish
-echo "gate: quick taps stopped, a hold and the right sum copied the link"
+echo "gate: a child's taps stopped, the two numbers typed copied the link"
 
-# 3. The full screen, where a window manager can give it.
+# 3. The keyboard alone, with the numbers of seed 6 once the gate has been left with Escape.
+mapfile -t tabs < <("$answer" 6 1000x1000 1 | sed -n 's/^tabs //p')
+[ "${#tabs[@]}" -eq 4 ] || fail "tb_gate_answer gave ${#tabs[@]} focus moves"
+t="$out/real_keys.trace"
+log="$out/real_keys.log"
+start "$t" "$log" --room rm_menu_01 --seed 6
+wait_for "$t" '"room":"rm_menu_01"'
+xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
+sleep 0.3
+tap 1210 730                                   # share: the gate comes up
+wait_for "$t" '"event":"share"'
+sleep 0.2
+xdotool key --delay 60 Escape                  # leaves the gate
+sleep 0.3
+tap 1210 730                                   # share again: a new gate
+for _ in $(seq 40); do [ "$(grep -c '"event":"share"' "$t")" -ge 2 ] && break; sleep 0.05; done
+sleep 0.3
+grep -q "copied to the clipboard" "$log" && fail "Escape let the link through"
+for n in "${tabs[@]}"; do
+  for _ in $(seq "$n"); do xdotool key --delay 30 Tab; done
+  xdotool key --delay 60 Return
+done
+for _ in $(seq 40); do grep -q "copied to the clipboard" "$log" && break; sleep 0.05; done
+grep -q "copied to the clipboard: https://play.google.com/store/apps/details?id=com.velmora.tindlebox" "$log" ||
+  fail "Tab and Enter did not copy the link: $(cat "$log")"
+finish
+echo "keyboard: Escape left the gate with nothing shared, Tab and Enter copied the link"
+
+# 4. The full screen, where a window manager can give it.
 if command -v openbox >/dev/null; then
   openbox >/dev/null 2>&1 &
   wm=$!

@@ -44,20 +44,6 @@ async function askGate(page, button) {
     assert.equal(await page.locator("#gate").isVisible(), true);
 }
 
-// Holds the gate's button long enough and returns the sum's right and wrong answer buttons.
-async function passHold(page) {
-    await s.touchHold(page, await s.centreOf(page, "#gate .hold"), s.HOLD_MS + 300);
-    assert.equal((await gate(page)).stage, "sum");
-    const question = await page.locator("#gate .question").textContent();
-    const [, a, b] = question.match(/(\d+) \+ (\d+)/).map(Number);
-    const answers = await page.locator("#gate .answers button").allTextContents();
-    assert.equal(new Set(answers).size, 3, `three different answers: ${answers}`);
-    const right = answers.indexOf(String(a + b));
-    assert.ok(right >= 0, `the answer ${a + b} is among ${answers}`);
-    const wrong = right === 0 ? 1 : 0;
-    return {right: `#gate .answers button >> nth=${right}`, wrong: `#gate .answers button >> nth=${wrong}`};
-}
-
 test("the rate button opens the store page only past the parental gate, and the game runs on",
      async (t) => {
     const {context, page, refused} = await phone(t);
@@ -66,12 +52,13 @@ test("the rate button opens the store page only past the parental gate, and the 
     await toMainMenu(page);
 
     await askGate(page, "obj_rating_btn");
-    assert.equal((await gate(page)).stage, "hold");
-    await s.screenshot(page, "gate-hold");
+    assert.equal((await gate(page)).stage, "first");
+    await s.screenshot(page, "gate-first");
     const frame = await page.evaluate(() => window.tindlebox.frame());
-    // A hold that is too short does not open the sum.
-    await s.touchHold(page, await s.centreOf(page, "#gate .hold"), 1000);
-    assert.equal((await gate(page)).stage, "hold", "one second is not enough");
+    // A finger held on a key types one digit, however long it stays.
+    const keys = await page.locator("#gate .keys button").allTextContents();
+    await s.touchHold(page, await s.centreOf(page, "#gate .keys button >> nth=3"), 1500);
+    assert.equal((await gate(page)).typed, keys[3], "one digit");
     assert.ok(await page.evaluate(() => window.tindlebox.frame()) > frame + 30,
               "the game keeps running under the gate");
     // A child's taps on the game underneath do not reach it.
@@ -81,22 +68,32 @@ test("the rate button opens the store page only past the parental gate, and the 
     await page.locator("#gate .close").tap();
     assert.equal((await gate(page)).up, false);
 
-    // A wrong answer lets it go too.
+    // A wrong number asks another; the first number right asks the second.
     await askGate(page, "obj_rating_btn");
-    let answers = await passHold(page);
-    await s.screenshot(page, "gate-sum");
-    await page.locator(answers.wrong).tap();
-    assert.equal((await gate(page)).up, false);
+    const asked = s.readNumber(await page.locator("#gate .prompt").textContent());
+    const wrong = String(asked === 98 ? 87 : 98);
+    for (const digit of wrong) {
+        const now = await page.locator("#gate .keys button").allTextContents();
+        await page.locator(`#gate .keys button >> nth=${now.indexOf(digit)}`).tap();
+    }
+    let state = await gate(page);
+    assert.equal(state.up, true);
+    assert.equal(state.wrong, 1);
+    assert.match(state.prompt, /^Not quite\. Type the number /);
+    await s.typeGateNumber(page);
+    state = await gate(page);
+    assert.equal(state.stage, "second");
+    assert.match(await page.locator("#gate .prompt").textContent(), /^Now type the number /);
+    await s.screenshot(page, "gate-second");
     await page.waitForTimeout(300);
     assert.equal(popups.length, 0, "nothing opened");
 
-    // The right answer opens the store page.
-    await askGate(page, "obj_rating_btn");
-    answers = await passHold(page);
-    await page.locator(answers.right).tap();
+    // The second number right opens the store page.
+    await s.typeGateNumber(page);
     await context.waitForEvent("page", {timeout: 5000}).catch(() => {});
     await page.waitForTimeout(300);
     assert.equal(popups.length, 1, "one window opened");
+    assert.equal((await gate(page)).up, false);
     assert.ok(refused.some((u) => u === "https://play.google.com/store/apps/details?id=com.velmora.tindlebox&hl=en"),
               `the store page was asked for: ${refused}`);
     assert.deepEqual(page.problems, []);
@@ -109,8 +106,7 @@ test("the share button hands the link on past the gate: to the clipboard where t
     assert.equal(await page.evaluate(() => "share" in navigator), false, "this browser has no share sheet");
     await toMainMenu(page);
     await askGate(page, "obj_share_btn");
-    const answers = await passHold(page);
-    await page.locator(answers.right).tap();
+    await s.passGate(page);
     await page.waitForFunction(() => !document.getElementById("note").hidden);
     assert.equal(await page.locator("#note").textContent(), "Link copied");
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
@@ -227,6 +223,31 @@ test("with house ads on, the banner shows on the menus and the interstitial card
     assert.deepEqual(page.problems, []);
 });
 
+test("under the interstitial card the game is not heard; when it goes, the question is said again",
+     async (t) => {
+    const context = await browser.newContext(s.PHONE);
+    t.after(() => context.close());
+    await s.stayHome(context, server.url);
+    const page = await s.open(context, server.url + "?ads=house");
+    await s.tapObject(page, "obj_play_btn");
+    await s.waitForRoom(page, "rm_menu_01");
+    await page.waitForFunction(() => window.tindlebox.audio() === "running");
+    await s.tapObject(page, "obj_numbers");
+    await s.waitForRoom(page, "rm_find_room_01");
+    await page.waitForFunction(() => !document.getElementById("interstitial").hidden, null, {timeout: 5000});
+    // The room's question is due under the card: the game asks for it, and nothing is heard.
+    const before = (await page.evaluate(() => window.tindlebox.played())).length;
+    await s.waitFrames(page, 130);
+    const under = (await page.evaluate(() => window.tindlebox.played())).slice(before);
+    assert.deepEqual(under, [], "nothing starts under the card");
+    await page.locator("#interstitial .close").tap();
+    await page.waitForFunction(() => document.getElementById("interstitial").hidden);
+    await page.waitForFunction(
+        (n) => window.tindlebox.played().slice(n).includes("snd_lets_find_the_number"), before,
+        {timeout: 5000});
+    assert.deepEqual(page.problems, []);
+});
+
 test("where the browser has a share sheet, the link goes to it past the gate", async (t) => {
     const context = await browser.newContext(s.PHONE);
     t.after(() => context.close());
@@ -243,8 +264,7 @@ test("where the browser has a share sheet, the link goes to it past the gate", a
     await toMainMenu(page);
     await askGate(page, "obj_share_btn");
     assert.deepEqual(await page.evaluate(() => window.__shared), [], "nothing before the gate is passed");
-    const answers = await passHold(page);
-    await page.locator(answers.right).tap();
+    await s.passGate(page);
     await page.waitForFunction(() => window.__shared.length > 0);
     assert.deepEqual(await page.evaluate(() => window.__shared),
                      [{text: "https://play.google.com/store/apps/details?id=com.velmora.tindlebox"}]);
@@ -262,8 +282,7 @@ test("from another machine over plain http the game plays, without the offline c
     await toMainMenu(page);
     // Sharing falls back to copying, which such a page can still do.
     await askGate(page, "obj_share_btn");
-    const answers = await passHold(page);
-    await page.locator(answers.right).tap();
+    await s.passGate(page);
     await page.waitForFunction(() => !document.getElementById("note").hidden);
     assert.equal(await page.locator("#note").textContent(), "Link copied");
     assert.deepEqual(page.problems, []);

@@ -159,8 +159,33 @@ export async function screenshot(page, name) {
 
 export const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
-// How long the parental gate's button must be held.
-export const HOLD_MS = 3000;
+// The parental gate: the number its prompt shows in words, read as a grown-up reads it.
+const UNITS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+               "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
+               "eighteen", "nineteen"];
+const TENS = ["", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"];
+export function readNumber(prompt) {
+    const words = prompt.replace(/^.*type the number /i, "").trim();
+    const [tens, unit] = words.split("-");
+    if (!unit && UNITS.includes(tens)) return UNITS.indexOf(tens);
+    return TENS.indexOf(tens) * 10 + (unit ? UNITS.indexOf(unit) : 0);
+}
+
+// Taps the keys of the number the gate asks for now, one finger; returns the number.
+export async function typeGateNumber(page) {
+    const n = readNumber(await page.locator("#gate .prompt").textContent());
+    for (const digit of String(n)) {
+        const keys = await page.locator("#gate .keys button").allTextContents();
+        await page.locator(`#gate .keys button >> nth=${keys.indexOf(digit)}`).tap();
+    }
+    return n;
+}
+
+// Types both numbers: the request waiting at the gate goes.
+export async function passGate(page) {
+    await typeGateNumber(page);
+    await typeGateNumber(page);
+}
 
 // A finger held down at one place for a while, then lifted.
 export async function touchHold(page, at, ms) {
