@@ -9,10 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "replay/autoplay.h"
+#include "replay/sound_order.h"
 #include "replay/validate.h"
 #include "support.h"
 
@@ -40,26 +41,6 @@ struct Folder {
     }
     fs::path path;
 };
-
-struct Ran {
-    int status;
-    std::string out;
-};
-
-Ran run_sim(const std::string& args) {
-    const auto sim = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" /
-                     "sim" / "tindlebox-sim";
-    const std::string command = sim.string() + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) throw std::runtime_error("cannot run " + command);
-    Ran r;
-    std::array<char, 65536> buffer;
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        r.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 // The built-in game's content with one sprite's picture and one room's background pointing at
 // files that are not there, written beside links to the real pictures and sound script.
@@ -139,6 +120,71 @@ TEST(DamagedInstall, TheHeadlessGameValidatesAndPlaysTheDamagedContent) {
                              room_with_sprite(builtin(), kSprite) + " --content " + file.string());
     EXPECT_EQ(play.status, 0) << play.out.substr(0, 2000);
     EXPECT_NE(play.out.find("obj_particle_controller"), std::string::npos);
+}
+
+// --- Empty files, folders and FIFOs where pictures and recordings should be.
+
+// Makes `file` one of the things a damaged install leaves in a file's place.
+enum class Damage { Empty, Folder, Fifo };
+void damage(const fs::path& file, Damage how) {
+    switch (how) {
+        case Damage::Empty:
+            std::ofstream(file, std::ios::binary).flush();
+            break;
+        case Damage::Folder:
+            fs::create_directory(file);
+            break;
+        case Damage::Fifo:
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0) << file;
+            break;
+    }
+}
+
+struct DamageCase {
+    Damage how;
+    const char* says;  // what --validate says of the picture
+};
+constexpr DamageCase kDamages[] = {{Damage::Empty, "is empty"},
+                                   {Damage::Folder, "is a folder, not a file"},
+                                   {Damage::Fifo, "is not a regular file"}};
+
+TEST(DamagedInstall, ValidateSaysWhatStandsInAPicturesPlace) {
+    // The damaged picture and background are in a folder of their own, beside links to the rest.
+    Folder folder;
+    const fs::path real = fs::path(builtin_content_path()).parent_path();
+    fs::create_directories(folder.path / "pictures");
+    for (const auto& entry : fs::directory_iterator(real / "pictures"))
+        fs::create_directory_symlink(entry.path(),
+                                     folder.path / "pictures" / entry.path().filename());
+    fs::create_directories(folder.path / "pictures" / "damaged");
+    const Content content = parse_content(content_with_missing_pictures(), "damaged.json",
+                                          game_registry(), game_room_checks());
+    for (const DamageCase& c : kDamages) {
+        Content damaged = content;
+        const std::string picture = "pictures/damaged/cat_" + std::to_string(int(c.how)) + ".svg";
+        const std::string background =
+            "pictures/damaged/quiz_" + std::to_string(int(c.how)) + ".svg";
+        damage(folder.path / picture, c.how);
+        damage(folder.path / background, c.how);
+        damaged.sprites[damaged.sprite(kSprite)].pictures = {picture};
+        damaged.rooms[damaged.room_index(kBackgroundRoom)].background = background;
+        replay::ValidateInputs inputs;
+        inputs.content_dir = folder.path.string();
+        EXPECT_EQ(replay::validate_content(game_registry(), damaged, inputs),
+                  (std::vector<std::string>{
+                      std::string("sprite ") + kSprite + ": picture " + picture + " " + c.says,
+                      std::string("room ") + kBackgroundRoom + ": background " + background + " " +
+                          c.says}));
+    }
+}
+
+TEST(DamagedInstall, ARecordingThatIsNoFileHasNoLengthAndDoesNotWait) {
+    Folder folder;
+    for (const DamageCase& c : kDamages) {
+        const fs::path file = folder.path / ("voice_" + std::to_string(int(c.how)) + ".mp3");
+        damage(file, c.how);
+        EXPECT_FALSE(replay::recording_seconds(file.string())) << c.says;
+    }
 }
 
 // --- Corrupt content files.

@@ -1,6 +1,7 @@
 // Monkey play over the whole game, and the rules it checks: each rule is broken on purpose once,
 // to show that the checker sees it, and kept in a control case, to show that the game as it is
 // keeps it.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -53,6 +54,45 @@ TEST(MonkeyPlay, BoundedRunOverTheWholeGameBreaksNoRule) {
     EXPECT_GT(report.seen.celebrations, 50u);
     EXPECT_GT(report.seen.timers, 1000u);
     EXPECT_GT(report.launches, 1u) << "the main close button was found and the game restarted";
+}
+
+// Where the monkey's finger is after each of `frames` frames in an empty room, where nothing the
+// game does feeds back into what the monkey chooses.
+std::vector<std::pair<double, double>> finger_places(std::uint64_t seed, std::uint64_t frames) {
+    static const Content content = load_fixture(fixture({{"rm_empty", {}}}));
+    std::ostringstream nowhere;
+    TraceRecorder platform(game_registry(), nowhere);
+    replay::MonkeyOptions options;
+    options.seed = seed;
+    options.jump_every = 0;
+    replay::Monkey monkey(options);
+    Game game(game_registry(), content, Platform{platform, platform, platform}, 1, &platform);
+    platform.attach(game);
+    game.start();
+    std::vector<std::pair<double, double>> places;
+    for (std::uint64_t f = 1; f <= frames; ++f) {
+        monkey.before_frame(game, platform, f);
+        game.run_frame();
+        const std::pair place{game.pointer_x(), game.pointer_y()};
+        const bool moved = places.empty() ? place != std::pair{0.0, 0.0} : place != places.back();
+        if (moved) places.push_back(place);
+    }
+    return places;
+}
+
+TEST(MonkeyPlay, EachSeedPlaysAGameOfItsOwn) {
+    // Two seeds that are not a few draws of one stream apart: no place one finger lands on
+    // (a random point in the room, exact to the last bit) is ever a place of the other.
+    for (const auto& [a, b] : {std::pair{3, 7}, std::pair{1, 2}, std::pair{5, 6}}) {
+        const auto first = finger_places(a, 20000), second = finger_places(b, 20000);
+        ASSERT_GT(first.size(), 100u);
+        std::size_t shared = 0;
+        for (const auto& p : second)
+            shared += std::find(first.begin(), first.end(), p) != first.end();
+        EXPECT_EQ(shared, 0u) << "seeds " << a << " and " << b << " share " << shared << " of "
+                              << second.size() << " places";
+    }
+    EXPECT_EQ(finger_places(3, 500), finger_places(3, 500));
 }
 
 TEST(MonkeyPlay, WritesTheTraceWhenAsked) {

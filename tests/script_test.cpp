@@ -58,6 +58,42 @@ TEST(Script, BadLinesNameTheFileAndLine) {
     }
 }
 
+TEST(Script, NumbersAndNestingAreBoundedAndAByteOrderMarkIsSkipped) {
+    struct Case {
+        std::string text, message;
+    };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::vector<Case> cases{
+        // Nothing can wrap round when 200 frames are added to the last one.
+        {"18446744073709551515 tap 1 2",
+         "s:1: frame 18446744073709551515: frames go up to 1000000000"},
+        {"1000000000001 tap 1 2", "s:1: frame 1000000000001: frames go up to 1000000000"},
+        {"1 ad {\"type\": " + deep + "}",
+         "s:1: the ad event is not valid JSON: nested more than 64 deep"},
+        {"1 ad {\"type\": \"initialised\", \"type\": \"x\"}",
+         "s:1: the ad event is not valid JSON: \"type\" is given twice"},
+    };
+    for (const Case& c : cases) {
+        try {
+            replay::parse_script(c.text, "s");
+            ADD_FAILURE() << "accepted: " << c.text.substr(0, 80);
+        } catch (const replay::ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u)
+                << "\"" << e.what() << "\" does not start with \"" << c.message << "\"";
+        }
+    }
+    // The deepest an ad event may go, and the last frame there may be.
+    const std::string nested = std::string(63, '[') + std::string(63, ']');
+    const auto lines = replay::parse_script(
+        "\xEF\xBB\xBF"
+        "5 tap 1 2\n6 ad {\"type\": " +
+            nested + "}\n1000000000 tap 1 2\n",
+        "s");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].frame, 5u);
+    EXPECT_EQ(lines[2].frame, 1000000000u);
+}
+
 TEST(Script, AnObjectWithNoInstanceIsAnErrorAtItsFrame) {
     const std::string content = fixture({{"rm_a", {{"obj_alphabet_main_a", 400, 300}}}});
     replay::ReplayOptions o;

@@ -1,5 +1,11 @@
 #include "support.h"
 
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
 namespace tb::test {
 
 std::string fixture(std::initializer_list<FixtureRoom> rooms) {
@@ -28,7 +34,8 @@ std::vector<json> Trace::of(const std::string& event) const {
     return out;
 }
 
-std::vector<std::string> Trace::frames_of(const std::string& event, const std::string& field) const {
+std::vector<std::string> Trace::frames_of(const std::string& event,
+                                          const std::string& field) const {
     std::vector<std::string> out;
     for (const json& l : of(event)) {
         const json& v = l[field];
@@ -41,7 +48,8 @@ std::vector<std::string> Trace::frames_of(const std::string& event, const std::s
 std::vector<std::string> Trace::sounds(bool with_priority) const {
     std::vector<std::string> out;
     for (const json& l : of("sound")) {
-        std::string s = std::to_string(l["frame"].get<long>()) + ":" + l["sound"].get<std::string>();
+        std::string s =
+            std::to_string(l["frame"].get<long>()) + ":" + l["sound"].get<std::string>();
         if (with_priority) s += "@" + std::to_string(l["priority"].get<int>());
         out.push_back(s);
     }
@@ -65,9 +73,29 @@ Content load_fixture(const std::string& content_json) {
     return parse_content(content_json, "fixture.json", game_registry(), game_room_checks());
 }
 
+Ran run_sim(const std::string& args) {
+    namespace fs = std::filesystem;
+    const auto sim = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" /
+                     "sim" / "tindlebox-sim";
+    // A run that would go on for ever is stopped; it counts as not having exited.
+    // Standard error joins the pipe first, so that the arguments can send standard output
+    // elsewhere.
+    const std::string command = "timeout -s KILL 120 " + sim.string() + " 2>&1 " + args;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) throw std::runtime_error("cannot run " + command);
+    Ran r;
+    std::array<char, 65536> buffer;
+    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        r.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    r.status = WIFEXITED(status) && WEXITSTATUS(status) != 137 ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
 namespace {
 
-Trace run_content(const Content& content, const std::string& script, replay::ReplayOptions options) {
+Trace run_content(const Content& content, const std::string& script,
+                  replay::ReplayOptions options) {
     replay::ScriptInput input(replay::parse_script(script, "script"), "script");
     std::ostringstream out;
     replay::run_replay(game_registry(), content, options, input, out);

@@ -57,4 +57,13 @@ Trace run_builtin(const std::string& script, replay::ReplayOptions options);
 // The game's registry with every room rule, for parsing fixture content.
 Content load_fixture(const std::string& content_json);
 
+// What a run of the headless game printed (standard output and error together) and its exit
+// status (-1 when it did not exit by itself: a crash, or killed after two minutes).
+struct Ran {
+    int status;
+    std::string out;
+};
+// Runs the built tindlebox-sim with the arguments, a shell command line (redirections allowed).
+Ran run_sim(const std::string& args);
+
 }  // namespace tb::test

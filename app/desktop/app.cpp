@@ -9,13 +9,13 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <sstream>
 
 #include "desktop_platform.h"
 #include "frontend/frame_clock.h"
 #include "frontend/gate_layout.h"
 #include "frontend/observers.h"
 #include "frontend/parental_gate.h"
+#include "frontend/safe_file.h"
 #include "gate_view.h"
 #include "house_ads.h"
 #include "letterbox.h"
@@ -25,6 +25,7 @@
 #include "pointer_input.h"
 #include "replay/replay.h"
 #include "room_view.h"
+#include "stop_signal.h"
 #include "text_painter.h"
 
 namespace tb::desktop {
@@ -42,12 +43,11 @@ struct SdlDeleter {
 using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter<SDL_Window, SDL_DestroyWindow>>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_Renderer, SDL_DestroyRenderer>>;
 
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) throw replay::ScriptError(path + ": cannot be read");
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
+std::string read_script(const std::string& path) {
+    const frontend::FileBytes file =
+        frontend::read_regular_file(path, replay::kMaxScriptBytes, frontend::EmptyFile::Allowed);
+    if (!file.ok()) throw replay::ScriptError(path + ": " + file.problem);
+    return file.bytes;
 }
 
 // The window's size in screen points: as asked, or the room's shape at most 85% of the screen.
@@ -360,7 +360,8 @@ int Desktop::run() {
     m_trace = std::make_unique<replay::TraceRecorder>(m_registry, *trace_out);
     if (!m_options.script.empty()) {
         m_script = std::make_unique<replay::ScriptInput>(
-            replay::parse_script(read_file(m_options.script), m_options.script), m_options.script);
+            replay::parse_script(read_script(m_options.script), m_options.script),
+            m_options.script);
     }
     m_platform =
         std::make_unique<TracedPlatform>(*m_audio, *m_system, m_parents->ads(), *m_trace,
@@ -383,7 +384,7 @@ int Desktop::run() {
         }
     };
     auto done = [&] {
-        return m_quit || m_game->ended() ||
+        return m_quit || stop_signalled() || m_game->ended() ||
                (m_options.frames && m_game->frame() >= *m_options.frames);
     };
     screenshots_due();
@@ -454,6 +455,10 @@ int Desktop::run() {
             const double wait = clock.until_next(m_game->room_speed()) - spent;
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
+    }
+    if (!m_options.trace.empty() && !m_trace_file.flush()) {
+        m_log.line(m_options.trace + ": the trace cannot be written");
+        m_status = 1;
     }
     if (m_options.verbose)
         m_log.line(std::to_string(m_game->frame()) + " frames in " +

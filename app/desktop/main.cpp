@@ -12,29 +12,39 @@
 #include "content/load.h"
 #include "options.h"
 #include "replay/script.h"
+#include "stop_signal.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Where the game's own files are: beside the installed program (<prefix>/share/tindlebox), or
-// in the source and build trees when it runs from the build.
+// Where the game's own files are: in the source and build trees when the program is the one the
+// build made, where it made it; anywhere else it is installed and reads only its installed
+// files, beside it in <prefix>/share/tindlebox, even when the build tree is on the machine too.
 struct Installed {
     fs::path content_file;
     fs::path sounds;
     fs::path data;
 };
 
+bool same_folder(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    const bool same = fs::equivalent(a, b, ec);
+    return !ec && same;
+}
+
 Installed find_files() {
+    fs::path program_folder;
     if (char* base = SDL_GetBasePath()) {
-        const fs::path share = fs::path(base) / TB_DESKTOP_DATA_FROM_BIN;
+        program_folder = base;
         SDL_free(base);
-        std::error_code ec;
-        if (fs::is_regular_file(share / "content" / "game.json", ec))
-            return {share / "content" / "game.json", share / "sounds", share / "content"};
     }
-    const fs::path builtin = tb::builtin_content_path();
-    return {builtin, TB_DESKTOP_SOUNDS_DIR, builtin.parent_path()};
+    if (program_folder.empty() || same_folder(program_folder, TB_DESKTOP_BUILD_DIR)) {
+        const fs::path builtin = tb::builtin_content_path();
+        return {builtin, TB_DESKTOP_SOUNDS_DIR, builtin.parent_path()};
+    }
+    const fs::path share = program_folder / TB_DESKTOP_DATA_FROM_BIN;
+    return {share / "content" / "game.json", share / "sounds", share / "content"};
 }
 
 }  // namespace
@@ -79,6 +89,9 @@ int main(int argc, char** argv) {
                                : options.script.empty() ? std::random_device{}()
                                                         : 1;
 
+    // SIGTERM and SIGINT are the game's own, so that they end it whatever it is doing.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    tb::desktop::catch_stop_signals();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "frontend/sound_kinds.h"
+#include "recording_file.h"
 
 namespace tb::desktop {
 
@@ -76,10 +77,10 @@ Mix_Chunk* MixerAudio::chunk(SoundId sound) {
         m_log.line("no recording of " + name + " (" + looked + "): it stays silent");
         return nullptr;
     }
-    r.chunk = Mix_LoadWAV(file.string().c_str());
+    std::string problem;
+    r.chunk = load_recording(file, problem);
     if (!r.chunk) {
-        m_log.line(file.string() + ": cannot be played (" + Mix_GetError() + "): " + name +
-                   " stays silent");
+        m_log.line(file.string() + ": " + problem + ": " + name + " stays silent");
         return nullptr;
     }
     r.state = Load::Loaded;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "replay/script.h"
+
 namespace tb::desktop {
 namespace {
 
@@ -14,11 +16,20 @@ std::uint64_t whole_number(const std::string& option, std::string_view text) {
     return v;
 }
 
+// A frame number: no further than a script may go.
+std::uint64_t frame_number(const std::string& option, std::string_view text, std::uint64_t low) {
+    const std::uint64_t v = whole_number(option, text);
+    if (v < low || v > replay::kLastFrame)
+        throw OptionError(option + " needs a frame from " + std::to_string(low) + " to " +
+                          std::to_string(replay::kLastFrame) + ", not " + std::string(text));
+    return v;
+}
+
 Screenshot screenshot(const std::string& value) {
     const auto colon = value.find(':');
     if (colon == std::string::npos || colon + 1 >= value.size())
         throw OptionError("--screenshot needs FRAME:FILE, not \"" + value + "\"");
-    return {whole_number("--screenshot", std::string_view(value).substr(0, colon)),
+    return {frame_number("--screenshot", std::string_view(value).substr(0, colon), 0),
             value.substr(colon + 1)};
 }
 
@@ -66,7 +77,7 @@ Options parse_options(const std::vector<std::string>& args) {
         else if (a == "--screenshot")
             o.screenshots.push_back(screenshot(value()));
         else if (a == "--frames")
-            o.frames = whole_number(a, value());
+            o.frames = frame_number(a, value(), 1);
         else if (a == "--seed")
             o.seed = whole_number(a, value());
         else if (a == "--window")

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "frontend/safe_file.h"
 
 namespace tb::desktop {
 namespace {
@@ -52,20 +52,18 @@ PictureCache::Entry& PictureCache::entry(const std::string& picture) {
     Entry& e = it->second;
     if (!inserted) return e;
     const std::filesystem::path file = m_folder / picture;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        fail(e, picture, "cannot be read");
+    frontend::FileBytes read =
+        frontend::read_regular_file(file.string(), frontend::kMaxPictureBytes);
+    if (!read.ok()) {
+        fail(e, picture, read.problem);
         return e;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    e.bytes = text.str();
+    e.bytes = std::move(read.bytes);
     e.vector = is_svg(file);
     if (!e.vector) {
         // A bitmap is read once, at its own size.
-        SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
-        e.bitmap = IMG_Load_RW(rw, 0);
-        SDL_RWclose(rw);
+        e.bitmap =
+            IMG_Load_RW(SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size())), 1);
         e.bytes.clear();
         if (!e.bitmap) fail(e, picture, std::string("cannot be drawn (") + IMG_GetError() + ")");
     }
@@ -80,6 +78,7 @@ void PictureCache::fail(Entry& e, const std::string& picture, const std::string&
 SDL_Surface* PictureCache::rasterise(Entry& e, double want_w, double want_h) {
     auto at = [&](double w, double h) {
         SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
+        if (!rw) return static_cast<SDL_Surface*>(nullptr);
         SDL_Surface* s =
             IMG_LoadSizedSVG_RW(rw, static_cast<int>(std::min<double>(kMaxSide, std::ceil(w))),
                                 static_cast<int>(std::min<double>(kMaxSide, std::ceil(h))));

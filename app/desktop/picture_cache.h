@@ -5,6 +5,8 @@
 // raster of its own size. Textures not drawn for a while are let go.
 //
 // A picture that is missing or cannot be read draws nothing and is told once, naming the file.
+// Only a regular file of a sane size is read (frontend/safe_file.h): an empty file, a
+// folder or a FIFO in a picture's place is such a picture.
 #pragma once
 
 #include <cstdint>

@@ -1,15 +1,13 @@
 // tindlebox-sim: the headless game. Plays a script of pointer and Ad events frame by frame
 // and writes a trace of what the game did, one JSON line per event. See docs/replay.md.
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <filesystem>
-
 #include "content/load.h"
+#include "frontend/safe_file.h"
 #include "replay/autoplay.h"
 #include "replay/monkey.h"
 #include "replay/replay.h"
@@ -42,17 +40,39 @@ std::uint64_t whole_number(const std::string& flag, const std::string& text) {
     return v;
 }
 
+// A count of frames: at least 1, at most the last frame a script may name.
+std::uint64_t frame_count(const std::string& flag, const std::string& text) {
+    const std::uint64_t v = whole_number(flag, text);
+    if (v < 1 || v > tb::replay::kLastFrame)
+        bad_argument(flag + " needs a whole number from 1 to " +
+                     std::to_string(tb::replay::kLastFrame) + ", not " + text);
+    return v;
+}
+
+// The script's text: a regular file, or standard input for "-".
+std::string read_script(const std::string& path) {
+    const tb::frontend::FileBytes file =
+        path == "-" ? tb::frontend::read_standard_input(tb::replay::kMaxScriptBytes)
+                    : tb::frontend::read_regular_file(path, tb::replay::kMaxScriptBytes,
+                                                      tb::frontend::EmptyFile::Allowed);
+    if (!file.ok())
+        throw tb::replay::ScriptError((path == "-" ? "<stdin>" : path) + ": " + file.problem);
+    return file.bytes;
+}
+
+// The trace goes to standard output; a trace that could not be written all is a failed run.
+int trace_written(int status) {
+    std::cout.flush();
+    if (std::cout) return status;
+    std::cerr << "tindlebox-sim: the trace cannot be written (standard output failed)\n";
+    return 1;
+}
+
 // A say-again delay: whole frames, up to ten minutes at 60 frames a second.
 int delay_frames(const std::string& flag, const std::string& text) {
     const std::uint64_t frames = whole_number(flag, text);
     if (frames > 36000) bad_argument(flag + " takes at most 36000 frames, not " + text);
     return static_cast<int>(frames);
-}
-
-std::string read_all(std::istream& in) {
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // Monkey play: reports what it did, and exits 1 naming the frame, the room and the rule at the
@@ -110,7 +130,7 @@ int main(int argc, char** argv) {
         else if (a == "--script")
             script_path = value();
         else if (a == "--frames")
-            options.frames = whole_number(a, value());
+            options.frames = frame_count(a, value());
         else if (a == "--seed")
             options.seed = whole_number(a, value());
         else if (a == "--watch")
@@ -126,7 +146,7 @@ int main(int argc, char** argv) {
         else if (a == "--autoplay")
             autoplay = true;
         else if (a == "--monkey")
-            monkey = whole_number(a, value());
+            monkey = frame_count(a, value());
         else if (a == "--trace")
             trace = true;
         else if (a == "--help" || a == "-h") {
@@ -163,33 +183,22 @@ int main(int argc, char** argv) {
         if (monkey) {
             if (!script_path.empty() || autoplay)
                 bad_argument("--monkey goes with neither --script nor --autoplay");
-            return run_monkey(registry, content, *monkey, options.seed, trace);
+            return trace_written(run_monkey(registry, content, *monkey, options.seed, trace));
         }
         if (autoplay) {
             if (!script_path.empty()) bad_argument("--autoplay and --script cannot go together");
             tb::replay::Autoplay input;
             tb::replay::run_replay(registry, content, options, input, std::cout);
-            return 0;
+            return trace_written(0);
         }
 
         std::vector<tb::replay::ScriptLine> lines;
         std::string script_name = script_path == "-" ? "<stdin>" : script_path;
-        if (!script_path.empty()) {
-            std::string text;
-            if (script_path == "-") {
-                text = read_all(std::cin);
-            } else {
-                std::ifstream f(script_path, std::ios::binary);
-                if (!f) {
-                    std::cerr << "tindlebox-sim: " << script_path << ": cannot be read\n";
-                    return 2;
-                }
-                text = read_all(f);
-            }
-            lines = tb::replay::parse_script(text, script_name);
-        }
+        if (!script_path.empty())
+            lines = tb::replay::parse_script(read_script(script_path), script_name);
         tb::replay::ScriptInput input(std::move(lines), script_name);
         tb::replay::run_replay(registry, content, options, input, std::cout);
+        return trace_written(0);
     } catch (const tb::ContentError& e) {
         std::cerr << "tindlebox-sim: " << e.what() << "\n";
         return 2;

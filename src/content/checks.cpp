@@ -37,6 +37,8 @@ std::span<const RoomCheck> game_room_checks() {
 
 namespace tb {
 
-std::string builtin_content_path() { return TB_BUILTIN_CONTENT; }
+std::string builtin_content_path() {
+    return TB_BUILTIN_CONTENT;
+}
 
 }  // namespace tb

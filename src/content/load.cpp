@@ -2,15 +2,74 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "content/fields.h"
+#include "content/json_text.h"
+#include "frontend/safe_file.h"
 
 namespace tb {
 namespace {
 
 using json = nlohmann::json;
+namespace fields = content_fields;
+using fields::Range;
+
+std::string text_of(double v) {
+    if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+std::string range_text(Range r) {
+    return "from " + text_of(r.low) + " to " + text_of(r.high);
+}
+
+// A file the content names: a relative path that stays inside the content folder.
+bool inside_the_folder(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
+        path.find('\0') != std::string::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (path.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool is_colour(const std::string& text) {
+    if (text.size() != 7 || text[0] != '#') return false;
+    return std::all_of(text.begin() + 1, text.end(),
+                       [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+// Where in the document a JSON path lies, in the words of the loader's messages.
+std::string place_of(const std::vector<std::string>& path) {
+    // Array places count from 1 in messages.
+    auto counted = [&](std::size_t i) {
+        std::size_t place = 0;
+        const std::string& text = path[i];
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), place);
+        return ec == std::errc() && end == text.data() + text.size() ? std::to_string(place + 1)
+                                                                     : "\"" + text + "\"";
+    };
+    if (path.empty()) return "the document";
+    if (path[0] == "rooms" && path.size() >= 2) {
+        std::string where = "room " + counted(1);
+        if (path.size() >= 4 && path[2] == "instances") where += ": instance " + counted(3);
+        return where;
+    }
+    if (path[0] == "sprites" && path.size() >= 2) return "sprite " + path[1];
+    if (path[0] == "objects" && path.size() >= 2) return "object " + path[1];
+    return "\"" + path[0] + "\"";
+}
 
 class Reader {
   public:
@@ -34,23 +93,60 @@ class Reader {
         return d;
     }
 
-    double number_or(const json& obj, const char* key, double fallback,
-                     const std::string& where) const {
-        return obj.contains(key) ? number(obj, key, where) : fallback;
-    }
-
     std::string string(const json& obj, const char* key, const std::string& where) const {
         const json& v = field(obj, key, where);
         if (!v.is_string()) fail(where, std::string("\"") + key + "\" must be a string");
         return v.get<std::string>();
     }
 
+    double number_in(const json& obj, const char* key, Range range,
+                     const std::string& where) const {
+        const double d = number(obj, key, where);
+        if (d < range.low || d > range.high)
+            fail(where, std::string("\"") + key + "\" must be " + range_text(range));
+        return d;
+    }
+
+    double number_in_or(const json& obj, const char* key, double fallback, Range range,
+                        const std::string& where) const {
+        return obj.contains(key) ? number_in(obj, key, range, where) : fallback;
+    }
+
+    // An object of none but the known fields.
+    void object(const json& v, std::span<const std::string_view> known,
+                const std::string& where) const {
+        if (!v.is_object()) fail(where, "must be a JSON object");
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (std::find(known.begin(), known.end(), it.key()) == known.end())
+                fail(where, it.key() + ": unknown field, did you mean " +
+                                std::string(fields::nearest(it.key(), known)) + "?");
+    }
+
     void object(const json& v, const std::string& where) const {
         if (!v.is_object()) fail(where, "must be a JSON object");
     }
 
+    // A file the content names, checked to stay inside the content folder.
+    std::string path(const std::string& file, const std::string& what,
+                     const std::string& where) const {
+        if (!inside_the_folder(file))
+            fail(where, what + "\"" + file + "\" must be a path inside the content folder");
+        return file;
+    }
+
     std::array<double, 4> numbers(const json& v, std::size_t count, const char* key,
                                   const std::string& where) const {
+        const std::array<double, 4> out = any_numbers(v, count, key, where);
+        for (std::size_t i = 0; i < count; ++i)
+            if (out[i] < fields::kPosition.low || out[i] > fields::kPosition.high)
+                fail(where,
+                     std::string("\"") + key + "\" must be " + range_text(fields::kPosition));
+        return out;
+    }
+
+  private:
+    std::array<double, 4> any_numbers(const json& v, std::size_t count, const char* key,
+                                      const std::string& where) const {
         if (!v.is_array() || v.size() != count)
             fail(where, std::string("\"") + key + "\" must be an array of " +
                             std::to_string(count) + " numbers");
@@ -64,18 +160,21 @@ class Reader {
         return out;
     }
 
-  private:
     std::string m_file;
 };
 
 Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
     const std::string where = "sprite " + name;
-    in.object(v, where);
+    in.object(v, fields::kSprite, where);
     Sprite s;
     s.name = name;
     s.width = in.number(v, "width", where);
     s.height = in.number(v, "height", where);
     if (s.width <= 0 || s.height <= 0) in.fail(where, "width and height must be positive");
+    for (const auto& [key, side] : {std::pair{"width", s.width}, std::pair{"height", s.height}})
+        if (side > fields::kLargestSpriteSide)
+            in.fail(where, std::string("\"") + key + "\" must be at most " +
+                               text_of(fields::kLargestSpriteSide));
     const auto origin = in.numbers(in.field(v, "origin", where), 2, "origin", where);
     s.origin_x = origin[0];
     s.origin_y = origin[1];
@@ -89,14 +188,15 @@ Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
         s.bbox_right = b[2];
         s.bbox_bottom = b[3];
     }
-    if (v.contains("picture")) s.pictures.push_back(in.string(v, "picture", where));
+    if (v.contains("picture"))
+        s.pictures.push_back(in.path(in.string(v, "picture", where), "picture ", where));
     if (v.contains("pictures")) {
         const json& list = v["pictures"];
         if (!list.is_array() || list.empty())
             in.fail(where, "\"pictures\" must be a non-empty array of strings");
         for (const json& p : list) {
             if (!p.is_string()) in.fail(where, "\"pictures\" must be a non-empty array of strings");
-            s.pictures.push_back(p.get<std::string>());
+            s.pictures.push_back(in.path(p.get<std::string>(), "picture ", where));
         }
     }
     s.ink_right = s.width;
@@ -123,7 +223,7 @@ Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
         s.thing = in.string(v, "thing", where);
         if (s.thing.empty()) in.fail(where, "\"thing\" must not be empty");
     }
-    s.speed = in.number_or(v, "speed", 1, where);
+    s.speed = in.number_in_or(v, "speed", 1, fields::kScale, where);
     if (v.contains("silhouette")) {
         if (!v["silhouette"].is_boolean()) in.fail(where, "\"silhouette\" must be true or false");
         s.silhouette = v["silhouette"].get<bool>();
@@ -136,13 +236,16 @@ Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
 Content parse_content(std::string_view text, const std::string& file, const Registry& registry,
                       std::span<const RoomCheck> checks) {
     const Reader in(file);
+    if (text.size() > fields::kMaxContentBytes)
+        in.fail("", frontend::larger_than(fields::kMaxContentBytes));
     json doc;
     try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {  // bad syntax, or a number too big for a double
-        in.fail("", std::string("not valid JSON: ") + e.what());
+        doc = parse_json_strictly(text);
+    } catch (const JsonTextError& e) {
+        if (!e.duplicate_key()) in.fail("", std::string("not valid JSON: ") + e.what());
+        in.fail(place_of(e.path()), e.what());
     }
-    in.object(doc, "the document");
+    in.object(doc, fields::kDocument, "the document");
 
     Content c;
     c.file = file;
@@ -164,7 +267,7 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
             const std::string where = "object " + it.key();
             auto kind = registry.find_kind(it.key());
             if (!kind) in.fail(where, "unknown object \"" + it.key() + "\"");
-            in.object(it.value(), where);
+            in.object(it.value(), fields::kObject, where);
             const std::string sprite = in.string(it.value(), "sprite", where);
             const SpriteId id = c.sprite(sprite);
             if (id == kNoSprite) in.fail(where, "unknown sprite \"" + sprite + "\"");
@@ -178,7 +281,8 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
         for (auto it = sounds.begin(); it != sounds.end(); ++it) {
             if (!it.value().is_string())
                 in.fail("sound " + it.key(), "the file name must be a string");
-            c.sound_files.emplace(it.key(), it.value().get<std::string>());
+            c.sound_files.emplace(it.key(),
+                                  in.path(it.value().get<std::string>(), "", "sound " + it.key()));
         }
     }
 
@@ -188,35 +292,45 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
         const json& rv = rooms[r];
         std::string where = "room " + std::to_string(r + 1);
         in.object(rv, where);
+        if (rv.contains("name") && rv["name"].is_string())
+            where = "room " + rv["name"].get<std::string>();
+        in.object(rv, fields::kRoom, where);
         Room room;
         room.name = in.string(rv, "name", where);
         where = "room " + room.name;
         if (c.room_index(room.name) >= 0) in.fail(where, "a room of this name comes earlier");
-        room.width = in.number(rv, "width", where);
-        room.height = in.number(rv, "height", where);
-        if (room.width <= 0 || room.height <= 0)
-            in.fail(where, "width and height must be positive");
+        room.width = in.number_in(rv, "width", fields::kRoomSide, where);
+        room.height = in.number_in(rv, "height", fields::kRoomSide, where);
         const double speed = in.number(rv, "speed", where);
         if (speed < 1 || speed > 240 || speed != static_cast<int>(speed))
             in.fail(where, "\"speed\" must be a whole number of frames per second from 1 to 240");
         room.speed = static_cast<int>(speed);
-        if (rv.contains("background")) room.background = in.string(rv, "background", where);
+        if (rv.contains("background")) {
+            room.background = in.string(rv, "background", where);
+            if (room.background.starts_with('#')) {
+                if (!is_colour(room.background))
+                    in.fail(where,
+                            "background \"" + room.background + "\" must be a colour #rrggbb");
+            } else {
+                in.path(room.background, "background ", where);
+            }
+        }
         const json& list = in.field(rv, "instances", where);
         if (!list.is_array()) in.fail(where, "\"instances\" must be an array");
         for (std::size_t i = 0; i < list.size(); ++i) {
             const json& iv = list[i];
             const std::string iwhere = where + ": instance " + std::to_string(i + 1);
-            in.object(iv, iwhere);
+            in.object(iv, fields::kInstance, iwhere);
             const std::string object = in.string(iv, "object", iwhere);
             auto kind = registry.find_kind(object);
             if (!kind) in.fail(iwhere, "unknown object \"" + object + "\"");
             Placement p;
             p.kind = *kind;
-            p.x = in.number(iv, "x", iwhere);
-            p.y = in.number(iv, "y", iwhere);
-            p.xscale = in.number_or(iv, "xscale", 1, iwhere);
-            p.yscale = in.number_or(iv, "yscale", 1, iwhere);
-            p.depth = in.number_or(iv, "depth", 0, iwhere);
+            p.x = in.number_in(iv, "x", fields::kPosition, iwhere);
+            p.y = in.number_in(iv, "y", fields::kPosition, iwhere);
+            p.xscale = in.number_in_or(iv, "xscale", 1, fields::kScale, iwhere);
+            p.yscale = in.number_in_or(iv, "yscale", 1, fields::kScale, iwhere);
+            p.depth = in.number_in_or(iv, "depth", 0, fields::kPosition, iwhere);
             if (iv.contains("sprite")) {
                 const std::string sprite = in.string(iv, "sprite", iwhere);
                 p.sprite = c.sprite(sprite);
@@ -235,11 +349,11 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
 
 Content load_content_file(const std::string& path, const Registry& registry,
                           std::span<const RoomCheck> checks) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) throw ContentError(path + ": cannot be read");
-    std::ostringstream text;
-    text << f.rdbuf();
-    return parse_content(text.str(), path, registry, checks);
+    // An empty file is read, and refused as JSON.
+    const frontend::FileBytes file =
+        frontend::read_regular_file(path, fields::kMaxContentBytes, frontend::EmptyFile::Allowed);
+    if (!file.ok()) throw ContentError(path + ": " + file.problem);
+    return parse_content(file.bytes, path, registry, checks);
 }
 
 }  // namespace tb

@@ -207,8 +207,18 @@ void InvariantChecker::play(SoundId sound, int priority) {
 
 // --- The child.
 
+namespace {
+
+// The seed is mixed (one splitmix64 step) before it starts the monkey's stream: seeds near each
+// other start far apart in it, so that no two seeds play the same game a few draws apart.
+std::uint64_t monkey_stream_start(std::uint64_t seed) {
+    return Random(seed).next();
+}
+
+}  // namespace
+
 Monkey::Monkey(const MonkeyOptions& options)
-    : m_options(options), m_random(options.seed * 0x9E3779B97F4A7C15ull + 0x1234567) {}
+    : m_options(options), m_random(monkey_stream_start(options.seed)) {}
 
 double Monkey::uniform(double low, double high) {
     return low + (high - low) * static_cast<double>(m_random.next() >> 11) * 0x1.0p-53;
@@ -226,8 +236,7 @@ void Monkey::jump(Game& game) {
     if (m_room_order.empty()) {
         for (int i = 0; i < rooms; ++i) m_room_order.push_back(i);
         for (int i = rooms - 1; i > 0; --i)
-            std::swap(m_room_order[static_cast<std::size_t>(i)],
-                      m_room_order[below(i + 1)]);
+            std::swap(m_room_order[static_cast<std::size_t>(i)], m_room_order[below(i + 1)]);
     }
     game.go_to_index(m_room_order.back());
     m_room_order.pop_back();

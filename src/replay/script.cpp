@@ -3,12 +3,16 @@
 #include <charconv>
 #include <cmath>
 
+#include "content/json_text.h"
+
 namespace tb::replay {
 namespace {
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -41,6 +45,7 @@ std::vector<ScriptLine> parse_script(std::string_view text, const std::string& f
     std::vector<ScriptLine> lines;
     int number = 0;
     std::uint64_t last_frame = 0;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     while (!text.empty()) {
         const std::size_t nl = text.find('\n');
         std::string_view raw = text.substr(0, nl);
@@ -58,6 +63,9 @@ std::vector<ScriptLine> parse_script(std::string_view text, const std::string& f
         const std::string_view frame_word = next_word(s);
         if (!to_frame(frame_word, line.frame))
             fail("expected a frame number (1 or more), found \"" + std::string(frame_word) + "\"");
+        if (line.frame > kLastFrame)
+            fail("frame " + std::to_string(line.frame) + ": frames go up to " +
+                 std::to_string(kLastFrame));
         if (line.frame < last_frame)
             fail("frame " + std::to_string(line.frame) + " comes after frame " +
                  std::to_string(last_frame));
@@ -67,8 +75,8 @@ std::vector<ScriptLine> parse_script(std::string_view text, const std::string& f
         if (verb == "ad") {
             line.kind = LineKind::Ad;
             try {
-                line.ad = nlohmann::ordered_json::parse(s);
-            } catch (const nlohmann::json::exception& e) {
+                line.ad = parse_ordered_json_strictly(s);
+            } catch (const JsonTextError& e) {
                 fail(std::string("the ad event is not valid JSON: ") + e.what());
             }
             if (!line.ad.is_object()) fail("the ad event must be a JSON object");
@@ -100,9 +108,12 @@ std::vector<ScriptLine> parse_script(std::string_view text, const std::string& f
             const std::string_view value = next_word(s);
             if (what == "interstitial_loaded") {
                 line.kind = LineKind::SdkLoaded;
-                if (value == "true") line.number = 1;
-                else if (value == "false") line.number = 0;
-                else fail("sdk interstitial_loaded needs true or false");
+                if (value == "true")
+                    line.number = 1;
+                else if (value == "false")
+                    line.number = 0;
+                else
+                    fail("sdk interstitial_loaded needs true or false");
             } else if (what == "interstitials") {
                 line.kind = LineKind::SdkCount;
                 if (!to_number(value, line.number) || line.number < 0 ||
@@ -115,7 +126,8 @@ std::vector<ScriptLine> parse_script(std::string_view text, const std::string& f
             fail("unknown input \"" + std::string(verb) +
                  "\" (expected press, release, move, tap, ad, orientation or sdk)");
         }
-        if (!trim(s).empty()) fail("unexpected \"" + std::string(trim(s)) + "\" at the end of the line");
+        if (!trim(s).empty())
+            fail("unexpected \"" + std::string(trim(s)) + "\" at the end of the line");
         lines.push_back(std::move(line));
     }
     return lines;

@@ -6,6 +6,8 @@
 //   F sdk interstitial_loaded true|false
 //   F sdk interstitials N       what the scripted advertising SDK answers from frame F on
 //   # a comment (also after a line's content)
+// Frames go from 1 to kLastFrame; an Ad event's JSON nests at most 64 deep and has no key twice.
+// A UTF-8 byte-order mark at the start is skipped.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +20,28 @@
 
 namespace tb::replay {
 
+// The last frame a script or a run may name: far more than any run plays (over half a year at
+// 60 frames a second), and far from where adding to it could wrap.
+inline constexpr std::uint64_t kLastFrame = 1000000000;
+
+// The size limit of a script file.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+
 class ScriptError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
-enum class LineKind : std::uint8_t { Press, Release, Move, Tap, Ad, Orientation, SdkLoaded, SdkCount };
+enum class LineKind : std::uint8_t {
+    Press,
+    Release,
+    Move,
+    Tap,
+    Ad,
+    Orientation,
+    SdkLoaded,
+    SdkCount
+};
 
 struct ScriptLine {
     int line = 0;  // 1-based line number in the file

@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "frontend/safe_file.h"
 #include "tap/prompts.h"
 
 namespace tb::replay {
@@ -21,10 +20,11 @@ std::string seconds(double s) {
     return text;
 }
 
+// A recording's bytes; none when it is not a regular file of a sane size.
 std::vector<std::uint8_t> read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return {};
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    const frontend::FileBytes file =
+        frontend::read_regular_file(path, frontend::kMaxRecordingBytes);
+    return {file.bytes.begin(), file.bytes.end()};
 }
 
 std::uint32_t big_endian(const std::vector<std::uint8_t>& d, std::size_t at) {

@@ -1,15 +1,28 @@
 #include "replay/validate.h"
 
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "content/load.h"
 #include "flow/activity_runs.h"
+#include "frontend/safe_file.h"
 #include "replay/content_rules.h"
 #include "replay/sound_order.h"
 
 namespace tb::replay {
 namespace {
+
+constexpr std::size_t kMaxSoundScriptBytes = 4 * frontend::kMiB;
+
+// What is wrong with a picture file the content names: "is missing", or what keeps it from
+// being read; nothing when it can be drawn.
+std::optional<std::string> picture_problem(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return "is missing";
+    std::string problem = frontend::file_problem(file.string(), frontend::kMaxPictureBytes);
+    if (problem.empty()) return std::nullopt;
+    return problem;
+}
 
 // The buttons that take the child out of a room without answering its question.
 bool is_exit_button(std::string_view name) {
@@ -27,7 +40,8 @@ bool is_exit_button(std::string_view name) {
 
 std::set<std::string> read_sound_rows(const std::string& path) {
     std::set<std::string> rows;
-    std::ifstream f(path);
+    // A sound script that is not a regular file of a sane size has no rows.
+    std::istringstream f(frontend::read_regular_file(path, kMaxSoundScriptBytes).bytes);
     std::string line;
     std::getline(f, line);  // header
     while (std::getline(f, line)) {
@@ -108,14 +122,14 @@ std::vector<std::string> validate_content(const Registry& registry, const Conten
         for (const Sprite& s : content.sprites) {
             if (s.pictures.empty()) problems.push_back("sprite " + s.name + " has no picture");
             for (const std::string& p : s.pictures)
-                if (!fs::exists(fs::path(inputs.content_dir) / p))
-                    problems.push_back("sprite " + s.name + ": picture " + p + " is missing");
+                if (auto problem = picture_problem(fs::path(inputs.content_dir) / p))
+                    problems.push_back("sprite " + s.name + ": picture " + p + " " + *problem);
         }
         for (const Room& room : content.rooms)
-            if (!room.background.empty() && room.background[0] != '#' &&
-                !fs::exists(fs::path(inputs.content_dir) / room.background))
-                problems.push_back("room " + room.name + ": background " + room.background +
-                                   " is missing");
+            if (!room.background.empty() && room.background[0] != '#')
+                if (auto problem = picture_problem(fs::path(inputs.content_dir) / room.background))
+                    problems.push_back("room " + room.name + ": background " + room.background +
+                                       " " + *problem);
     }
 
     // Every sound the objects can play has a recording file and a row in the sound script.
