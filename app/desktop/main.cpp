@@ -79,6 +79,17 @@ int main(int argc, char** argv) {
                                : options.script.empty() ? std::random_device{}()
                                                         : 1;
 
+    // Asked before SDL starts: the probe of OpenGL forks, and the game has no threads yet.
+    const char* forced = SDL_getenv("TINDLEBOX_RENDERER");
+    const tb::desktop::RendererDecision renderer = tb::desktop::choose_renderer(
+        options.renderer, forced ? forced : "", tb::desktop::machine_probes());
+    tb::desktop::apply_renderer_hints(renderer.renderer);
+    if (options.verbose)
+        log.line(
+            std::string("renderer: ") +
+            (renderer.renderer == tb::desktop::Renderer::Software ? "software" : "accelerated") +
+            " (" + renderer.why + ")");
+
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -91,7 +102,8 @@ int main(int argc, char** argv) {
 
     int status = 0;
     try {
-        status = tb::desktop::run_desktop(options, registry, content, folders, seed, log, started);
+        status = tb::desktop::run_desktop(options, registry, content, folders, renderer.renderer,
+                                          seed, log, started);
     } catch (const tb::replay::ScriptError& e) {
         std::cerr << "tindlebox: " << e.what() << "\n";
         status = 2;

@@ -42,7 +42,9 @@ const char* const kUsage =
     "usage: tindlebox [--content FILE] [--sounds DIR] [--room NAME] [--seed N]\n"
     "                 [--fullscreen] [--window WxH]\n"
     "                 [--script FILE] [--trace FILE] [--screenshot FRAME:FILE]... [--frames N]\n"
-    "                 [--unpaced] [--verbose]\n"
+    "                 [--unpaced] [--renderer software|accelerated|auto] [--verbose]\n"
+    "  --renderer (or TINDLEBOX_RENDERER) forces SDL's software renderer or the accelerated one;\n"
+    "  by default the accelerated one is used only with a graphics card.\n"
     "  F11 switches between a window and the full screen; Escape leaves the full screen.\n";
 
 Options parse_options(const std::vector<std::string>& args) {
@@ -75,7 +77,14 @@ Options parse_options(const std::vector<std::string>& args) {
             o.fullscreen = true;
         else if (a == "--unpaced")
             o.pace = Pace::Unpaced;
-        else if (a == "--verbose")
+        else if (a == "--renderer") {
+            const std::string& v = value();
+            const auto mode = parse_renderer_mode(v);
+            if (!mode)
+                throw OptionError("--renderer needs software, accelerated or auto, not \"" + v +
+                                  "\"");
+            o.renderer = *mode;
+        } else if (a == "--verbose")
             o.verbose = true;
         else if (a == "--help" || a == "-h")
             o.help = true;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "renderer_choice.h"
+
 namespace tb::desktop {
 
 class OptionError : public std::runtime_error {
@@ -40,7 +42,8 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::pair<int, int>> window;  // width, height in screen points
     Pace pace = Pace::RoomSpeed;
-    bool verbose = false;  // report start-up timing on standard error
+    RendererMode renderer = RendererMode::Auto;  // Auto: as the machine allows
+    bool verbose = false;                        // report start-up timing on standard error
     bool help = false;
 };
 

@@ -138,11 +138,14 @@ SDL_Texture* PictureCache::get(const std::string& picture, double width, double 
 
     // A bitmap has one size: one raster of each look.
     // An SVG: the smallest raster that is at least the size asked and not much above it.
+    auto serves = [&](double w, double h) {
+        return w >= want_w - 1 && h >= want_h - 1 && w <= want_w * kReuse + 1 &&
+               h <= want_h * kReuse + 1;
+    };
     Raster* best = nullptr;
     for (Raster& r : e.rasters) {
         if (r.look != look) continue;
-        if (e.vector && (r.width < want_w - 1 || r.height < want_h - 1 ||
-                         r.width > want_w * kReuse + 1 || r.height > want_h * kReuse + 1))
+        if (e.vector && !serves(r.width, r.height) && !serves(r.asked_width, r.asked_height))
             continue;
         if (!best || r.width < best->width) best = &r;
     }
@@ -163,7 +166,7 @@ SDL_Texture* PictureCache::get(const std::string& picture, double width, double 
         }
         int tw = 0, th = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        e.rasters.push_back(Raster{tw, th, look, texture, now_ms});
+        e.rasters.push_back(Raster{tw, th, want_w, want_h, look, texture, now_ms});
         best = &e.rasters.back();
     }
     best->last_used = now_ms;

@@ -2,7 +2,9 @@
 // pictures stay crisp at any window size and on high-density displays. An SVG is rasterised
 // anew for a size it has not been drawn at; for a size a little below one it has (a wiggling
 // button on its way back) that raster is used, scaled down. At rest a picture is drawn from a
-// raster of its own size. Textures not drawn for a while are let go.
+// raster of its own size. A raster that came out smaller than asked (no side is rasterised
+// beyond kMaxSide) serves every later asking of that size: it is the best there is. Textures not
+// drawn for a while are let go.
 //
 // A picture that is missing or cannot be read draws nothing and is told once, naming the file.
 #pragma once
@@ -57,6 +59,7 @@ class PictureCache {
   private:
     struct Raster {
         int width = 0, height = 0;
+        double asked_width = 0, asked_height = 0;  // what it was rasterised for
         Look look = Look::Picture;
         SDL_Texture* texture = nullptr;
         std::uint32_t last_used = 0;
