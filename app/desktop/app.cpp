@@ -22,14 +22,14 @@
 #include "picture_cache.h"
 #include "pointer_input.h"
 #include "replay/replay.h"
+#include "replay/whole_game.h"
 #include "room_view.h"
 #include "text_painter.h"
 
 namespace tb::desktop {
 namespace {
 
-constexpr std::uint32_t kNoteMs = 2000;       // how long "Link copied" stays up
-constexpr std::uint32_t kTrimEveryMs = 2000;  // how often unused pictures are let go
+constexpr std::uint32_t kNoteMs = 2000;  // how long "Link copied" stays up
 
 template <class T, void (*Free)(T*)>
 struct SdlDeleter {
@@ -113,7 +113,7 @@ class Desktop {
     std::ostream m_no_trace{nullptr};
     std::unique_ptr<replay::TraceRecorder> m_trace;
     std::unique_ptr<TracedPlatform> m_platform;
-    std::unique_ptr<replay::ScriptInput> m_script;
+    std::unique_ptr<replay::InputSource> m_script;  // a script, or the autoplay
     std::unique_ptr<Game> m_game;
 
     PrimaryPointer m_pointer;
@@ -351,6 +351,8 @@ int Desktop::run() {
     if (!m_options.script.empty()) {
         m_script = std::make_unique<replay::ScriptInput>(
             replay::parse_script(read_file(m_options.script), m_options.script), m_options.script);
+    } else if (m_options.autoplay) {
+        m_script = std::make_unique<replay::WholeGame>();
     }
     m_platform =
         std::make_unique<TracedPlatform>(*m_audio, *m_system, m_ads.sdk(), *m_trace,
@@ -383,9 +385,9 @@ int Desktop::run() {
     m_first_frame = std::chrono::steady_clock::now();
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    std::uint32_t last_trim = SDL_GetTicks();
     bool presented = false;
     std::uint64_t presents = 0;
+    std::size_t held_most = 0;  // pictures and voices held at once, at the most (for --verbose)
     while (!done()) {
         const Uint64 loop_start = SDL_GetPerformanceCounter();
         SDL_Event e;
@@ -423,12 +425,12 @@ int Desktop::run() {
             }
             SDL_RenderPresent(m_renderer.get());
             ++presents;
-            // Pictures not drawn for a while are let go; while nothing is drawn, the pictures
-            // of the frame on screen are all that is held.
-            if (SDL_GetTicks() - last_trim >= kTrimEveryMs) {
-                last_trim = SDL_GetTicks();
-                m_pictures->trim(last_trim);
-            }
+            if (m_options.verbose)
+                held_most =
+                    std::max(held_most, m_pictures->texture_bytes() + m_audio->held_bytes());
+            // Pictures not drawn for a while are let go, and those beyond the cache's bound at
+            // once; while nothing is drawn, the pictures of the frame on screen are all it holds.
+            m_pictures->trim(SDL_GetTicks());
             if (!presented) {
                 presented = true;
                 if (m_options.verbose) {
@@ -457,7 +459,11 @@ int Desktop::run() {
                    " s, " + std::to_string(presents) + " drawn and shown; " +
                    std::to_string(m_pictures->rasterisations()) + " pictures rasterised, " +
                    std::to_string(m_pictures->texture_count()) + " held (" +
-                   std::to_string(m_pictures->texture_bytes() / 1024) + " KiB)");
+                   std::to_string(m_pictures->texture_bytes() / 1024) + " KiB); " +
+                   std::to_string(m_audio->decodings()) + " voices decoded, " +
+                   std::to_string(m_audio->held_count()) + " held (" +
+                   std::to_string(m_audio->held_bytes() / 1024) + " KiB); at most " +
+                   std::to_string(held_most / 1024) + " KiB of pictures and voices held at once");
     return m_status;
 }
 

@@ -41,10 +41,12 @@ std::pair<int, int> window_size(const std::string& value) {
 const char* const kUsage =
     "usage: tindlebox [--content FILE] [--sounds DIR] [--room NAME] [--seed N]\n"
     "                 [--fullscreen] [--window WxH]\n"
-    "                 [--script FILE] [--trace FILE] [--screenshot FRAME:FILE]... [--frames N]\n"
+    "                 [--script FILE | --autoplay] [--trace FILE] [--screenshot FRAME:FILE]... "
+    "[--frames N]\n"
     "                 [--unpaced] [--renderer software|accelerated|auto] [--verbose]\n"
     "  --renderer (or TINDLEBOX_RENDERER) forces SDL's software renderer or the accelerated one;\n"
     "  by default the accelerated one is used only with a graphics card.\n"
+    "  --autoplay plays every activity through as a child who knows the answers, then ends.\n"
     "  F11 switches between a window and the full screen; Escape leaves the full screen.\n";
 
 Options parse_options(const std::vector<std::string>& args) {
@@ -63,6 +65,8 @@ Options parse_options(const std::vector<std::string>& args) {
             o.room = value();
         else if (a == "--script")
             o.script = value();
+        else if (a == "--autoplay")
+            o.autoplay = true;
         else if (a == "--trace")
             o.trace = value();
         else if (a == "--screenshot")
@@ -91,6 +95,8 @@ Options parse_options(const std::vector<std::string>& args) {
         else
             throw OptionError("unknown option " + a);
     }
+    if (o.autoplay && !o.script.empty())
+        throw OptionError("--autoplay and --script cannot go together");
     std::stable_sort(o.screenshots.begin(), o.screenshots.end(),
                      [](const Screenshot& x, const Screenshot& y) { return x.frame < y.frame; });
     return o;

@@ -37,8 +37,9 @@ void make_silhouette(SDL_Surface* rgba) {
 
 }  // namespace
 
-PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log)
-    : m_renderer(renderer), m_folder(std::move(folder)), m_log(log) {}
+PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log,
+                           std::size_t keep_bytes)
+    : m_renderer(renderer), m_folder(std::move(folder)), m_log(log), m_keep_bytes(keep_bytes) {}
 
 PictureCache::~PictureCache() {
     for (auto& [name, e] : m_entries) {
@@ -170,6 +171,7 @@ SDL_Texture* PictureCache::get(const std::string& picture, double width, double 
         best = &e.rasters.back();
     }
     best->last_used = now_ms;
+    m_latest = now_ms;
     return best->texture;
 }
 
@@ -180,6 +182,21 @@ void PictureCache::trim(std::uint32_t now_ms) {
             SDL_DestroyTexture(r.texture);
             return true;
         });
+    }
+    std::size_t bytes = texture_bytes();
+    while (bytes > m_keep_bytes) {
+        Raster* oldest = nullptr;
+        Entry* of = nullptr;
+        for (auto& [name, e] : m_entries)
+            for (Raster& r : e.rasters)
+                if (r.last_used != m_latest && (!oldest || r.last_used < oldest->last_used)) {
+                    oldest = &r;
+                    of = &e;
+                }
+        if (!oldest) return;  // all that is held is on screen
+        bytes -= raster_bytes(*oldest);
+        SDL_DestroyTexture(oldest->texture);
+        of->rasters.erase(of->rasters.begin() + (oldest - of->rasters.data()));
     }
 }
 
@@ -192,7 +209,7 @@ std::size_t PictureCache::texture_count() const {
 std::size_t PictureCache::texture_bytes() const {
     std::size_t n = 0;
     for (const auto& [name, e] : m_entries)
-        for (const Raster& r : e.rasters) n += static_cast<std::size_t>(r.width) * r.height * 4;
+        for (const Raster& r : e.rasters) n += raster_bytes(r);
     return n;
 }
 

@@ -1039,6 +1039,42 @@ TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
     SDL_FreeSurface(target);
 }
 
+// Rooms going by faster than pictures age (the game played unpaced): the pictures held stay
+// within the cache's bound, beside those of the frame drawn last, which are never let go.
+TEST(PictureCache, HoldsNoMoreThanItsBoundHoweverFastPicturesChange) {
+    TempFolder folder;
+    folder.write("halves.svg", kHalves);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        std::ostringstream said;
+        Log log(said);
+        constexpr std::size_t kKeep = 200 * 200 * 4;
+        PictureCache cache(renderer, folder.path(), log, kKeep);
+        for (std::uint32_t frame = 1; frame <= 40; ++frame) {
+            // Each frame a picture at a size of its own, and a small one in every frame.
+            const double side = 100 + 20 * frame;
+            ASSERT_NE(cache.get("halves.svg", side, side, Look::Picture, frame), nullptr);
+            ASSERT_NE(cache.get("halves.svg", 30, 30, Look::Silhouette, frame), nullptr);
+            cache.trim(frame);
+            // A raster may come out a pixel or so above the size asked.
+            const std::size_t on_screen =
+                static_cast<std::size_t>((side + 2) * (side + 2) * 4) + 32 * 32 * 4;
+            EXPECT_LE(cache.texture_bytes(), std::max(kKeep, on_screen)) << "frame " << frame;
+            // The frame drawn last is all still held: drawing it again rasterises nothing.
+            const std::size_t made = cache.rasterisations();
+            cache.get("halves.svg", side, side, Look::Picture, frame);
+            cache.get("halves.svg", 30, 30, Look::Silhouette, frame);
+            EXPECT_EQ(cache.rasterisations(), made) << "frame " << frame;
+        }
+        EXPECT_LT(cache.texture_count(), 5u);
+        EXPECT_TRUE(said.str().empty()) << said.str();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 // A picture asked for beyond the largest raster (a background in a huge window, a sprite
 // stretched far from its shape) comes out smaller than asked; that raster serves each later
 // frame instead of being made again.

@@ -197,6 +197,12 @@ TEST(RendererChoice, IsAnOptionOfTheCommandLine) {
     }
 }
 
+TEST(Autoplay, IsAnOptionThatTakesNoScript) {
+    EXPECT_FALSE(parse_options({}).autoplay);
+    EXPECT_TRUE(parse_options({"--autoplay"}).autoplay);
+    EXPECT_THROW(parse_options({"--autoplay", "--script", "x.script"}), OptionError);
+}
+
 // SDL's dummy video driver has no OpenGL: the child says so.
 TEST(RendererChoice, TheChildFindsNoOpenGLUnderTheDummyDriver) {
     EXPECT_EQ(gl_renderer_in_child(5000), std::nullopt);
