@@ -10,6 +10,7 @@
 
 #include "app.h"
 #include "content/load.h"
+#include "heap_use.h"
 #include "options.h"
 #include "replay/script.h"
 
@@ -41,6 +42,7 @@ Installed find_files() {
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    tb::desktop::keep_large_blocks_apart();
     tb::desktop::Log log;
     tb::desktop::Options options;
     try {

@@ -37,8 +37,8 @@ class MixerAudio final : public Audio {
   public:
     static constexpr int kChannels = 16;
     static constexpr int kRate = 44100;  // the rate the recordings are made at
-    // About 47 seconds of speech: the prompts, praise and clicks of a few rooms.
-    static constexpr std::size_t kKeepBytes = std::size_t{4} << 20;
+    // About 24 seconds of speech: the prompts, praise and clicks of a room or two.
+    static constexpr std::size_t kKeepBytes = std::size_t{2} << 20;
 
     MixerAudio(const Registry& registry, const Content& content,
                std::filesystem::path content_folder, std::filesystem::path sounds_folder, Log& log,

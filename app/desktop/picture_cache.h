@@ -40,8 +40,9 @@ class PictureCache {
     static constexpr double kReuse = 1.10;
     static constexpr int kMaxSide = 4096;
     static constexpr std::uint32_t kKeepMs = 10000;
-    // Two backgrounds of a 1280x800 window, and the pictures of a room or two.
-    static constexpr std::size_t kKeepBytes = std::size_t{10} << 20;
+    // Beside the pictures on screen: a background of a 1280x800 window and the pictures of a
+    // room or so.
+    static constexpr std::size_t kKeepBytes = std::size_t{5} << 20;
 
     PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log,
                  std::size_t keep_bytes = kKeepBytes);
