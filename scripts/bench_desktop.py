@@ -163,6 +163,43 @@ def cpu_at_rest(program, env, room, settle_s=3.0, measure_s=5.0):
     return (c1 - c0) / (w1 - w0)
 
 
+def resident_parts(cmd, env):
+    """Reads the program's memory map every few milliseconds while it runs and keeps the fullest
+    reading: resident KiB of shared libraries, of the X server's shared memory (the window's
+    picture), and of the rest (heaps, stacks, the program itself)."""
+    proc = subprocess.Popen([str(c) for c in cmd], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    best = None
+    while proc.poll() is None:
+        parts = {"libraries_kb": 0, "libraries": 0, "shared_memory_kb": 0, "rest_kb": 0}
+        seen = set()
+        try:
+            mapping = ""
+            with open(f"/proc/{proc.pid}/smaps") as f:
+                for line in f:
+                    fields = line.split()
+                    if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                        mapping = fields[5] if len(fields) > 5 else ""
+                    elif fields and fields[0] == "Rss:":
+                        kb = int(fields[1])
+                        if ".so" in mapping and mapping.startswith("/"):
+                            parts["libraries_kb"] += kb
+                            seen.add(mapping)
+                        elif mapping.startswith("/SYSV"):
+                            parts["shared_memory_kb"] += kb
+                        else:
+                            parts["rest_kb"] += kb
+        except (FileNotFoundError, ProcessLookupError, PermissionError):
+            break
+        parts["libraries"] = len(seen)
+        total = parts["libraries_kb"] + parts["shared_memory_kb"] + parts["rest_kb"]
+        if best is None or total > best["total_kb"]:
+            best = dict(parts, total_kb=total)
+        time.sleep(0.002)
+    proc.wait()
+    return best
+
+
 REST_ROOMS = ("rm_find_room_01", "rm_menu_01")
 
 
@@ -198,6 +235,7 @@ def measure(program, out_dir, runs, use_current_display=False):
             "game": {k: median_range([g[k] for g in game]) for k in ("first_frame_ms", "peak_kb")},
             "bare": {k: median_range([b[k] for b in plain]) for k in ("first_frame_ms", "peak_kb")},
             "start_held_kb": statistics.median([g["held_kb"] or 0 for g in game]),
+            "parts": {"game": resident_parts(game_cmd, env), "bare": resident_parts([bare], env)},
         }
         text, peak = timed([program, "--autoplay", "--unpaced", "--verbose", "--window", window],
                            env, timeout=1800)
@@ -292,6 +330,27 @@ def page_section(add, d):
     add("")
     add(f"At its first frame the game held {mib(d['start_held_kb'])} of pictures and voices.")
     add("")
+    parts = d.get("parts")
+    if parts and parts.get("game") and parts.get("bare"):
+        pg, pb = parts["game"], parts["bare"]
+        add("What the first frame's peak is made of (each program's `/proc/PID/smaps` read every "
+            "few milliseconds, the fullest reading):")
+        add("")
+        add("| | The game | Bare SDL2 window |")
+        add("|---|---|---|")
+        add(f"| Shared libraries, resident | {mib(pg['libraries_kb'])} ({pg['libraries']} "
+            f"libraries) | {mib(pb['libraries_kb'])} ({pb['libraries']} libraries) |")
+        add(f"| The window's picture (X shared memory) | {mib(pg['shared_memory_kb'])} | "
+            f"{mib(pb['shared_memory_kb'])} |")
+        add(f"| Heaps, stacks, the program | {mib(pg['rest_kb'])} | {mib(pb['rest_kb'])} |")
+        add(f"| All | {mib(pg['total_kb'])} | {mib(pb['total_kb'])} |")
+        add("")
+        add("The libraries beyond the bare window's are those Debian's SDL2_mixer, SDL2_image and "
+            "SDL2_ttf are linked with (FluidSynth and its GLib, PulseAudio, JACK, libsndfile, the "
+            "MP3, Ogg, Opus and FLAC decoders, libtiff, libwebp, FreeType, HarfBuzz): each is "
+            "mapped at start and the pages its loading touches stay resident, whether the game "
+            "uses it or not.")
+        add("")
     if w.get("frames"):
         add(f"The whole game autoplayed (`tindlebox --autoplay --unpaced`: every activity from its "
             f"first room until it wraps back, then the end): {w['frames']} frames "

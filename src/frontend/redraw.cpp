@@ -1,16 +1,22 @@
 #include "frontend/redraw.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace tb::frontend {
 namespace {
 
+std::uint64_t bits_of(double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);  // the web build's library has no std::bit_cast
+    return bits;
+}
+
 // Numbers compare by their bits: a picture moved by any amount is a different picture, and a
 // NaN is the same as itself.
 bool same_number(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    return bits_of(a) == bits_of(b);
 }
 
 bool same_item(const DrawItem& a, const DrawItem& b) {
