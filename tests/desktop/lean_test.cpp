@@ -5,7 +5,6 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -322,13 +321,15 @@ class Shown : public ::testing::Test {
                               std::chrono::steady_clock::now()),
                   0)
             << said.str();
-        std::smatch m;
+        // "... s, N drawn and shown; ..."
         const std::string text = said.str();
-        if (!std::regex_search(text, m, std::regex(R"((\d+) drawn and shown)"))) {
+        const std::size_t at = text.find(" drawn and shown");
+        const std::size_t from = at == std::string::npos ? at : text.rfind(' ', at - 1);
+        if (from == std::string::npos) {
             ADD_FAILURE() << text;
             return 0;
         }
-        return std::stoull(m[1]);
+        return std::stoull(text.substr(from + 1, at - from - 1));
     }
 
     Content m_content;
