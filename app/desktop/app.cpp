@@ -16,14 +16,17 @@
 #include "frontend/observers.h"
 #include "frontend/parental_gate.h"
 #include "frontend/safe_file.h"
+#include "frontend/redraw.h"
 #include "gate_view.h"
 #include "house_ads.h"
 #include "letterbox.h"
 #include "mixer_audio.h"
+#include "overlay_look.h"
 #include "parents.h"
 #include "picture_cache.h"
 #include "pointer_input.h"
 #include "replay/replay.h"
+#include "replay/whole_game.h"
 #include "room_view.h"
 #include "stop_signal.h"
 #include "text_painter.h"
@@ -31,8 +34,8 @@
 namespace tb::desktop {
 namespace {
 
-constexpr std::uint32_t kNoteMs = 2000;       // how long "Link copied" stays up
-constexpr std::uint32_t kTrimEveryMs = 2000;  // how often unused pictures are let go
+constexpr std::uint32_t kNoteMs = 2000;  // how long "Link copied" stays up
+constexpr std::uint32_t kDayCheckEveryMs = 2000;  // how often the day of the parents' progress is asked
 
 template <class T, void (*Free)(T*)>
 struct SdlDeleter {
@@ -66,7 +69,7 @@ enum class PointerOwner : std::uint8_t { Nobody, Game, Gate, Ad, Corner };
 class Desktop {
   public:
     Desktop(const Options& options, const Registry& registry, const Content& content,
-            const Folders& folders, std::uint64_t seed, Log& log,
+            const Folders& folders, Renderer renderer, std::uint64_t seed, Log& log,
             std::chrono::steady_clock::time_point started);
     ~Desktop();
     int run();
@@ -78,6 +81,8 @@ class Desktop {
     void gate_key(SDL_Keycode key, bool shift);
     void run_game_frame();
     void render();
+    bool note_up(std::uint32_t now) const { return !m_note.empty() && now < m_note_until; }
+    bool picture_changed(std::uint32_t now);
     bool save_screenshot(const std::string& file);
     Letterbox letterbox() const;
     void update_orientation();
@@ -86,6 +91,7 @@ class Desktop {
     const Registry& m_registry;
     const Content& m_content;
     Folders m_folders;
+    Renderer m_renderer_kind;
     std::uint64_t m_seed;
     Log& m_log;
     std::chrono::steady_clock::time_point m_started;
@@ -115,13 +121,16 @@ class Desktop {
     std::ostream m_no_trace{nullptr};
     std::unique_ptr<replay::TraceRecorder> m_trace;
     std::unique_ptr<TracedPlatform> m_platform;
-    std::unique_ptr<replay::ScriptInput> m_script;
+    std::unique_ptr<replay::InputSource> m_script;  // a script, or the autoplay
     std::unique_ptr<Game> m_game;
 
     PrimaryPointer m_pointer;
     PointerOwner m_owner = PointerOwner::Nobody;
     std::vector<PointerEvent> m_pending;  // for the next game frame, in room coordinates
     std::size_t m_next_screenshot = 0;
+    std::vector<DrawItem> m_items;  // the room's draw list of the frame being drawn
+    std::vector<double> m_overlay;
+    frontend::RedrawCheck m_redraw;
     std::string m_note;
     std::uint32_t m_note_until = 0;
     bool m_quit = false;
@@ -129,12 +138,13 @@ class Desktop {
 };
 
 Desktop::Desktop(const Options& options, const Registry& registry, const Content& content,
-                 const Folders& folders, std::uint64_t seed, Log& log,
+                 const Folders& folders, Renderer renderer, std::uint64_t seed, Log& log,
                  std::chrono::steady_clock::time_point started)
     : m_options(options),
       m_registry(registry),
       m_content(content),
       m_folders(folders),
+      m_renderer_kind(renderer),
       m_seed(seed),
       m_log(log),
       m_started(started),
@@ -174,8 +184,10 @@ bool Desktop::open_window() {
         }
         SDL_RWclose(rw);
     }
-    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1,
-                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    // The software renderer draws into the window's own surface; it waits on no display.
+    if (m_renderer_kind == Renderer::Accelerated)
+        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1,
+                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!m_renderer)
         m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!m_renderer) {
@@ -184,7 +196,9 @@ bool Desktop::open_window() {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m_renderer.get(), &info);
-    m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // SDL's software renderer may say it waits for the display; it presents at once.
+    m_vsync =
+        m_renderer_kind == Renderer::Accelerated && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     if (m_options.verbose)
         m_log.line(std::string("drawing with ") + info.name +
                    (m_vsync ? ", in step with the display" : ""));
@@ -224,6 +238,18 @@ void Desktop::handle(const SDL_Event& e) {
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_orientation();
+            // The window was uncovered, shown again or given another size: what it showed is
+            // gone, and the next frame is drawn even if the game's picture is the same.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                m_redraw.force();
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            m_redraw.force();
             return;
         default:
             break;
@@ -301,16 +327,27 @@ void Desktop::run_game_frame() {
     m_game->run_frame();
 }
 
+// Whether this frame looks other than the last one drawn: the room's draw list, or what is
+// drawn over it.
+bool Desktop::picture_changed(std::uint32_t now) {
+    m_game->draw_list(m_items);
+    overlay_look(OverlayState{m_out_w, m_out_h, &m_gate, now, m_ads.banner_showing(),
+                              static_cast<int>(m_ads.banner_edge()), m_ads.card_up(), note_up(now),
+                              m_parents->corner().is_up()},
+                 m_overlay);
+    return m_redraw.must_draw(m_game->room_index(), m_items, m_overlay);
+}
+
 void Desktop::render() {
     SDL_Renderer* r = m_renderer.get();
     const std::uint32_t now = SDL_GetTicks();
     SDL_SetRenderDrawColor(r, kBarColour.r, kBarColour.g, kBarColour.b, 255);
     SDL_RenderClear(r);
-    m_room_view->draw(*m_game, letterbox(), now);
+    m_room_view->draw(*m_game, m_items, letterbox(), now);
     m_ads.draw(r, *m_text, m_out_w, m_out_h);
     m_parents->corner().draw(r, *m_text, m_out_w, m_out_h);
     m_gate_view->draw(m_gate, frontend::gate_layout(m_out_w, m_out_h));
-    if (!m_note.empty() && now < m_note_until) m_gate_view->draw_note(m_note, m_out_w, m_out_h);
+    if (note_up(now)) m_gate_view->draw_note(m_note, m_out_w, m_out_h);
 }
 
 bool Desktop::save_screenshot(const std::string& file) {
@@ -362,6 +399,8 @@ int Desktop::run() {
         m_script = std::make_unique<replay::ScriptInput>(
             replay::parse_script(read_script(m_options.script), m_options.script),
             m_options.script);
+    } else if (m_options.autoplay) {
+        m_script = std::make_unique<replay::WholeGame>();
     }
     m_platform =
         std::make_unique<TracedPlatform>(*m_audio, *m_system, m_parents->ads(), *m_trace,
@@ -379,7 +418,10 @@ int Desktop::run() {
                m_options.screenshots[m_next_screenshot].frame <= m_game->frame()) {
             const Screenshot& shot = m_options.screenshots[m_next_screenshot++];
             if (shot.frame != m_game->frame()) continue;  // the game ended before it
+            m_game->draw_list(m_items);
             render();
+            // Drawn but not shown: the next frame is drawn and shown whatever it looks like.
+            m_redraw.force();
             if (!save_screenshot(shot.file)) m_status = 1;
         }
     };
@@ -393,8 +435,10 @@ int Desktop::run() {
     m_first_frame = std::chrono::steady_clock::now();
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    std::uint32_t last_trim = SDL_GetTicks();
     bool presented = false;
+    std::uint64_t presents = 0;
+    std::uint32_t last_day_check = SDL_GetTicks();
+    std::size_t held_most = 0;  // pictures and voices held at once, at the most (for --verbose)
     while (!done()) {
         const Uint64 loop_start = SDL_GetPerformanceCounter();
         SDL_Event e;
@@ -420,7 +464,8 @@ int Desktop::run() {
 
         const bool hidden =
             (SDL_GetWindowFlags(m_window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-        if (!hidden) {
+        // A frame that looks like the last one shown is not drawn again: the window keeps it.
+        if (!hidden && picture_changed(SDL_GetTicks())) {
             render();
             if (m_options.pace == Pace::Unpaced) {
                 // Nothing waits on a display here: reading a pixel back waits until the frame
@@ -431,6 +476,13 @@ int Desktop::run() {
                 SDL_RenderReadPixels(m_renderer.get(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
             }
             SDL_RenderPresent(m_renderer.get());
+            ++presents;
+            if (m_options.verbose)
+                held_most =
+                    std::max(held_most, m_pictures->texture_bytes() + m_audio->held_bytes());
+            // Pictures not drawn for a while are let go, and those beyond the cache's bound at
+            // once; while nothing is drawn, the pictures of the frame on screen are all it holds.
+            m_pictures->trim(SDL_GetTicks());
             if (!presented) {
                 presented = true;
                 if (m_options.verbose) {
@@ -442,9 +494,9 @@ int Desktop::run() {
                 }
             }
         }
-        if (SDL_GetTicks() - last_trim >= kTrimEveryMs) {
-            last_trim = SDL_GetTicks();
-            m_pictures->trim(last_trim);
+        // The parents' corner dates what is played by the day it is, asked every few seconds.
+        if (SDL_GetTicks() - last_day_check >= kDayCheckEveryMs) {
+            last_day_check = SDL_GetTicks();
             m_parents->update_day();
         }
         // Without a display to wait on (or when presenting did not wait), sleep until the next
@@ -465,18 +517,23 @@ int Desktop::run() {
                    std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() -
                                                                 m_first_frame)
                                       .count()) +
-                   " s; " + std::to_string(m_pictures->rasterisations()) +
-                   " pictures rasterised, " + std::to_string(m_pictures->texture_count()) +
-                   " held (" + std::to_string(m_pictures->texture_bytes() / 1024) + " KiB)");
+                   " s, " + std::to_string(presents) + " drawn and shown; " +
+                   std::to_string(m_pictures->rasterisations()) + " pictures rasterised, " +
+                   std::to_string(m_pictures->texture_count()) + " held (" +
+                   std::to_string(m_pictures->texture_bytes() / 1024) + " KiB); " +
+                   std::to_string(m_audio->decodings()) + " voices decoded, " +
+                   std::to_string(m_audio->held_count()) + " held (" +
+                   std::to_string(m_audio->held_bytes() / 1024) + " KiB); at most " +
+                   std::to_string(held_most / 1024) + " KiB of pictures and voices held at once");
     return m_status;
 }
 
 }  // namespace
 
 int run_desktop(const Options& options, const Registry& registry, const Content& content,
-                const Folders& folders, std::uint64_t seed, Log& log,
+                const Folders& folders, Renderer renderer, std::uint64_t seed, Log& log,
                 std::chrono::steady_clock::time_point started) {
-    Desktop desktop(options, registry, content, folders, seed, log, started);
+    Desktop desktop(options, registry, content, folders, renderer, seed, log, started);
     return desktop.run();
 }
 

@@ -8,6 +8,7 @@
 
 #include "log.h"
 #include "options.h"
+#include "renderer_choice.h"
 #include "runtime/content.h"
 #include "runtime/registry.h"
 
@@ -22,7 +23,7 @@ struct Folders {
 // Runs the game until the window is closed, the game ends or the frame count is reached.
 // Returns the exit status. Throws replay::ScriptError for a script line that cannot apply.
 int run_desktop(const Options& options, const Registry& registry, const Content& content,
-                const Folders& folders, std::uint64_t seed, Log& log,
+                const Folders& folders, Renderer renderer, std::uint64_t seed, Log& log,
                 std::chrono::steady_clock::time_point started);
 
 }  // namespace tb::desktop

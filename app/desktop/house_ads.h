@@ -23,6 +23,8 @@ class HouseAds {
     void before_frame(Game& game, std::uint64_t frame);
     // Whether the card covers the game (it takes the pointer while it does).
     bool card_up() const { return m_sdk.interstitial_showing(); }
+    bool banner_showing() const { return m_sdk.banner_showing(); }
+    ads::BannerEdge banner_edge() const { return m_sdk.banner_edge(); }
     // A pointer event while the card is up: a press and a release on its close control close it.
     void pointer(PointerAction action, double x, double y, int out_width, int out_height);
     void draw(SDL_Renderer* renderer, TextPainter& text, int out_width, int out_height);

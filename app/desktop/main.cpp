@@ -10,6 +10,7 @@
 
 #include "app.h"
 #include "content/load.h"
+#include "heap_use.h"
 #include "options.h"
 #include "replay/script.h"
 #include "stop_signal.h"
@@ -51,6 +52,7 @@ Installed find_files() {
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    tb::desktop::keep_large_blocks_apart();
     tb::desktop::Log log;
     tb::desktop::Options options;
     try {
@@ -89,6 +91,17 @@ int main(int argc, char** argv) {
                                : options.script.empty() ? std::random_device{}()
                                                         : 1;
 
+    // Asked before SDL starts: the probe of OpenGL forks, and the game has no threads yet.
+    const char* forced = SDL_getenv("TINDLEBOX_RENDERER");
+    const tb::desktop::RendererDecision renderer = tb::desktop::choose_renderer(
+        options.renderer, forced ? forced : "", tb::desktop::machine_probes());
+    tb::desktop::apply_renderer_hints(renderer.renderer);
+    if (options.verbose)
+        log.line(
+            std::string("renderer: ") +
+            (renderer.renderer == tb::desktop::Renderer::Software ? "software" : "accelerated") +
+            " (" + renderer.why + ")");
+
     // SIGTERM and SIGINT are the game's own, so that they end it whatever it is doing.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     tb::desktop::catch_stop_signals();
@@ -104,7 +117,8 @@ int main(int argc, char** argv) {
 
     int status = 0;
     try {
-        status = tb::desktop::run_desktop(options, registry, content, folders, seed, log, started);
+        status = tb::desktop::run_desktop(options, registry, content, folders, renderer.renderer,
+                                          seed, log, started);
     } catch (const tb::replay::ScriptError& e) {
         std::cerr << "tindlebox: " << e.what() << "\n";
         status = 2;

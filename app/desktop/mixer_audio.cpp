@@ -13,17 +13,18 @@ namespace tb::desktop {
 
 MixerAudio::MixerAudio(const Registry& registry, const Content& content,
                        std::filesystem::path content_folder, std::filesystem::path sounds_folder,
-                       Log& log)
+                       Log& log, std::size_t keep_bytes)
     : m_registry(registry),
       m_content(content),
       m_content_folder(std::move(content_folder)),
       m_sounds_folder(std::move(sounds_folder)),
       m_log(log),
-      m_recordings(registry.sounds().size()) {
+      m_recordings(registry.sounds().size()),
+      m_keep_bytes(keep_bytes) {
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_OPUS | MIX_INIT_FLAC);
-    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, 1024, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
-        0) {
+    // Mono: SDL spreads it over the output's own channels. The rate may be the output's.
+    if (Mix_OpenAudioDevice(kRate, MIX_DEFAULT_FORMAT, 1, 1024, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         m_log.line(std::string("no sound output, the game plays silently: ") + Mix_GetError());
         return;
     }
@@ -77,14 +78,43 @@ Mix_Chunk* MixerAudio::chunk(SoundId sound) {
         m_log.line("no recording of " + name + " (" + looked + "): it stays silent");
         return nullptr;
     }
+    // Decoded and converted to the mixer's rate and its one channel.
     std::string problem;
     r.chunk = load_recording(file, problem);
     if (!r.chunk) {
         m_log.line(file.string() + ": " + problem + ": " + name + " stays silent");
         return nullptr;
     }
+    ++m_decodings;
+    m_held_bytes += r.chunk->alen;
     r.state = Load::Loaded;
     return r.chunk;
+}
+
+bool MixerAudio::on_a_channel(const Mix_Chunk* c) const {
+    for (int channel = 0; channel < kChannels; ++channel)
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == c) return true;
+    return false;
+}
+
+void MixerAudio::trim() {
+    while (m_held_bytes > m_keep_bytes) {
+        Recording* oldest = nullptr;
+        for (Recording& r : m_recordings)
+            if (r.state == Load::Loaded && (!oldest || r.last_played < oldest->last_played) &&
+                !on_a_channel(r.chunk))
+                oldest = &r;
+        if (!oldest) return;  // all that is held is playing
+        m_held_bytes -= oldest->chunk->alen;
+        Mix_FreeChunk(oldest->chunk);
+        *oldest = Recording{};  // read again when it next plays
+    }
+}
+
+std::size_t MixerAudio::held_count() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_recordings.begin(), m_recordings.end(),
+                      [](const Recording& r) { return r.state == Load::Loaded; }));
 }
 
 std::array<bool, MixerAudio::kChannels> MixerAudio::playing() const {
@@ -97,12 +127,16 @@ void MixerAudio::play(SoundId sound, int priority) {
     if (!m_open || m_covered) return;
     Mix_Chunk* c = chunk(sound);
     if (!c) return;
+    m_recordings[sound].last_played = ++m_plays;
     const int channel = m_plan.choose(priority, playing());
-    if (channel == frontend::ChannelPlan::kNoChannel) return;
-    const bool effect = frontend::is_effect(m_registry.sounds().name(sound));
-    m_effect_on[static_cast<std::size_t>(channel)] = effect;
-    Mix_Volume(channel, effect ? m_effects_volume : m_voice_volume);
-    if (Mix_PlayChannel(channel, c, 0) == channel) m_plan.started(channel, sound, priority);
+    if (channel != frontend::ChannelPlan::kNoChannel) {
+        const bool effect = frontend::is_effect(m_registry.sounds().name(sound));
+        m_effect_on[static_cast<std::size_t>(channel)] = effect;
+        Mix_Volume(channel, effect ? m_effects_volume : m_voice_volume);
+        if (Mix_PlayChannel(channel, c, 0) == channel) m_plan.started(channel, sound, priority);
+    }
+    // What was decoded is held within the bound whether it found a channel or not.
+    trim();
 }
 
 void MixerAudio::set_covered(bool covered) {

@@ -52,8 +52,12 @@ std::pair<int, int> window_size(const std::string& value) {
 const char* const kUsage =
     "usage: tindlebox [--content FILE] [--sounds DIR] [--room NAME] [--seed N]\n"
     "                 [--fullscreen] [--window WxH]\n"
-    "                 [--script FILE] [--trace FILE] [--screenshot FRAME:FILE]... [--frames N]\n"
-    "                 [--unpaced] [--verbose]\n"
+    "                 [--script FILE | --autoplay] [--trace FILE] [--screenshot FRAME:FILE]... "
+    "[--frames N]\n"
+    "                 [--unpaced] [--renderer software|accelerated|auto] [--verbose]\n"
+    "  --renderer (or TINDLEBOX_RENDERER) forces SDL's software renderer or the accelerated one;\n"
+    "  by default the accelerated one is used only with a graphics card.\n"
+    "  --autoplay plays every activity through as a child who knows the answers, then ends.\n"
     "  F11 switches between a window and the full screen; Escape leaves the full screen.\n";
 
 Options parse_options(const std::vector<std::string>& args) {
@@ -72,6 +76,8 @@ Options parse_options(const std::vector<std::string>& args) {
             o.room = value();
         else if (a == "--script")
             o.script = value();
+        else if (a == "--autoplay")
+            o.autoplay = true;
         else if (a == "--trace")
             o.trace = value();
         else if (a == "--screenshot")
@@ -86,13 +92,22 @@ Options parse_options(const std::vector<std::string>& args) {
             o.fullscreen = true;
         else if (a == "--unpaced")
             o.pace = Pace::Unpaced;
-        else if (a == "--verbose")
+        else if (a == "--renderer") {
+            const std::string& v = value();
+            const auto mode = parse_renderer_mode(v);
+            if (!mode)
+                throw OptionError("--renderer needs software, accelerated or auto, not \"" + v +
+                                  "\"");
+            o.renderer = *mode;
+        } else if (a == "--verbose")
             o.verbose = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else
             throw OptionError("unknown option " + a);
     }
+    if (o.autoplay && !o.script.empty())
+        throw OptionError("--autoplay and --script cannot go together");
     std::stable_sort(o.screenshots.begin(), o.screenshots.end(),
                      [](const Screenshot& x, const Screenshot& y) { return x.frame < y.frame; });
     return o;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "renderer_choice.h"
+
 namespace tb::desktop {
 
 class OptionError : public std::runtime_error {
@@ -27,11 +29,12 @@ enum class Pace : std::uint8_t {
 };
 
 struct Options {
-    std::string content;                  // empty: the built-in game
-    std::string sounds;                   // empty: the folder the build recorded them into
-    std::string room;                     // empty: the first room of the order
-    std::string script;                   // the replay driver's input script, if any
-    std::string trace;                    // where to write the replay driver's trace, if anywhere
+    std::string content;    // empty: the built-in game
+    std::string sounds;     // empty: the folder the build recorded them into
+    std::string room;       // empty: the first room of the order
+    std::string script;     // the replay driver's input script, if any
+    bool autoplay = false;  // instead of a script: every activity autoplayed, then the end
+    std::string trace;      // where to write the replay driver's trace, if anywhere
     std::vector<Screenshot> screenshots;  // in frame order
     std::optional<std::uint64_t> frames;  // quit after this many frames
     // The seed of the game's random source; without one, 1 with a script (as the replay
@@ -40,7 +43,8 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::pair<int, int>> window;  // width, height in screen points
     Pace pace = Pace::RoomSpeed;
-    bool verbose = false;  // report start-up timing on standard error
+    RendererMode renderer = RendererMode::Auto;  // Auto: as the machine allows
+    bool verbose = false;                        // report start-up timing on standard error
     bool help = false;
 };
 

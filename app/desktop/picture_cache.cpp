@@ -37,8 +37,9 @@ void make_silhouette(SDL_Surface* rgba) {
 
 }  // namespace
 
-PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log)
-    : m_renderer(renderer), m_folder(std::move(folder)), m_log(log) {}
+PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log,
+                           std::size_t keep_bytes)
+    : m_renderer(renderer), m_folder(std::move(folder)), m_log(log), m_keep_bytes(keep_bytes) {}
 
 PictureCache::~PictureCache() {
     for (auto& [name, e] : m_entries) {
@@ -137,11 +138,14 @@ SDL_Texture* PictureCache::get(const std::string& picture, double width, double 
 
     // A bitmap has one size: one raster of each look.
     // An SVG: the smallest raster that is at least the size asked and not much above it.
+    auto serves = [&](double w, double h) {
+        return w >= want_w - 1 && h >= want_h - 1 && w <= want_w * kReuse + 1 &&
+               h <= want_h * kReuse + 1;
+    };
     Raster* best = nullptr;
     for (Raster& r : e.rasters) {
         if (r.look != look) continue;
-        if (e.vector && (r.width < want_w - 1 || r.height < want_h - 1 ||
-                         r.width > want_w * kReuse + 1 || r.height > want_h * kReuse + 1))
+        if (e.vector && !serves(r.width, r.height) && !serves(r.asked_width, r.asked_height))
             continue;
         if (!best || r.width < best->width) best = &r;
     }
@@ -162,10 +166,11 @@ SDL_Texture* PictureCache::get(const std::string& picture, double width, double 
         }
         int tw = 0, th = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        e.rasters.push_back(Raster{tw, th, look, texture, now_ms});
+        e.rasters.push_back(Raster{tw, th, want_w, want_h, look, texture, now_ms});
         best = &e.rasters.back();
     }
     best->last_used = now_ms;
+    m_latest = now_ms;
     return best->texture;
 }
 
@@ -176,6 +181,21 @@ void PictureCache::trim(std::uint32_t now_ms) {
             SDL_DestroyTexture(r.texture);
             return true;
         });
+    }
+    std::size_t bytes = texture_bytes();
+    while (bytes > m_keep_bytes) {
+        Raster* oldest = nullptr;
+        Entry* of = nullptr;
+        for (auto& [name, e] : m_entries)
+            for (Raster& r : e.rasters)
+                if (r.last_used != m_latest && (!oldest || r.last_used < oldest->last_used)) {
+                    oldest = &r;
+                    of = &e;
+                }
+        if (!oldest) return;  // all that is held is on screen
+        bytes -= raster_bytes(*oldest);
+        SDL_DestroyTexture(oldest->texture);
+        of->rasters.erase(of->rasters.begin() + (oldest - of->rasters.data()));
     }
 }
 
@@ -188,7 +208,7 @@ std::size_t PictureCache::texture_count() const {
 std::size_t PictureCache::texture_bytes() const {
     std::size_t n = 0;
     for (const auto& [name, e] : m_entries)
-        for (const Raster& r : e.rasters) n += static_cast<std::size_t>(r.width) * r.height * 4;
+        for (const Raster& r : e.rasters) n += raster_bytes(r);
     return n;
 }
 

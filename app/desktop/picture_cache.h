@@ -2,7 +2,10 @@
 // pictures stay crisp at any window size and on high-density displays. An SVG is rasterised
 // anew for a size it has not been drawn at; for a size a little below one it has (a wiggling
 // button on its way back) that raster is used, scaled down. At rest a picture is drawn from a
-// raster of its own size. Textures not drawn for a while are let go.
+// raster of its own size. A raster that came out smaller than asked (no side is rasterised
+// beyond kMaxSide) serves every later asking of that size: it is the best there is. Textures not
+// drawn for a while are let go, and beyond a number of bytes the ones drawn longest ago go
+// first (never one of the frame drawn last), however fast the rooms go by.
 //
 // A picture that is missing or cannot be read draws nothing and is told once, naming the file.
 // Only a regular file of a sane size is read (frontend/safe_file.h): an empty file, a
@@ -39,8 +42,12 @@ class PictureCache {
     static constexpr double kReuse = 1.10;
     static constexpr int kMaxSide = 4096;
     static constexpr std::uint32_t kKeepMs = 10000;
+    // Beside the pictures on screen: a background of a 1280x800 window and the pictures of a
+    // room or so.
+    static constexpr std::size_t kKeepBytes = std::size_t{5} << 20;
 
-    PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log);
+    PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log,
+                 std::size_t keep_bytes = kKeepBytes);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
@@ -49,7 +56,8 @@ class PictureCache {
     // height output pixels; null when the picture cannot be drawn.
     SDL_Texture* get(const std::string& picture, double width, double height, Look look,
                      std::uint32_t now_ms);
-    // Lets go of textures not drawn in the last kKeepMs.
+    // Lets go of textures not drawn in the last kKeepMs, then of the ones drawn longest ago
+    // (none drawn at the latest time a picture was asked for) until the rest fit in keep_bytes.
     void trim(std::uint32_t now_ms);
 
     std::size_t texture_count() const;
@@ -59,10 +67,14 @@ class PictureCache {
   private:
     struct Raster {
         int width = 0, height = 0;
+        double asked_width = 0, asked_height = 0;  // what it was rasterised for
         Look look = Look::Picture;
         SDL_Texture* texture = nullptr;
         std::uint32_t last_used = 0;
     };
+    static std::size_t raster_bytes(const Raster& r) {
+        return static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4;
+    }
     struct Entry {
         bool failed = false;
         bool vector = false;  // an SVG, rasterised at each size; else a bitmap of one size
@@ -82,6 +94,8 @@ class PictureCache {
     Log& m_log;
     std::unordered_map<std::string, Entry> m_entries;
     std::size_t m_rasterisations = 0;
+    std::size_t m_keep_bytes;
+    std::uint32_t m_latest = 0;  // the time of the latest asking: the frame drawn last
 };
 
 }  // namespace tb::desktop

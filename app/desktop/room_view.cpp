@@ -30,14 +30,14 @@ Rect sprite_area(const Sprite& sprite, double x, double y, double xscale, double
     return Rect{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
 }
 
-void RoomView::draw(const Game& game, const Letterbox& box, std::uint32_t now_ms) {
+void RoomView::draw(const Game& game, const std::vector<DrawItem>& items, const Letterbox& box,
+                    std::uint32_t now_ms) {
     const SDL_Rect clip{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
                         static_cast<int>(std::lround(box.width)),
                         static_cast<int>(std::lround(box.height))};
     SDL_RenderSetClipRect(m_renderer, &clip);
     draw_background(game.room(), box, now_ms);
-    game.draw_list(m_items);
-    for (const DrawItem& item : m_items) draw_item(game.content(), item, box, now_ms);
+    for (const DrawItem& item : items) draw_item(game.content(), item, box, now_ms);
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
@@ -76,6 +76,11 @@ void RoomView::draw_item(const Content& content, const DrawItem& item, const Let
     const Rect area{std::round(px), std::round(py), std::round(room_area.width * box.scale),
                     std::round(room_area.height * box.scale)};
     if (area.width < 1 || area.height < 1) return;
+    // Off the room (a piece dragged away, a celebration's sparks flying out): nothing of it
+    // would show, so nothing is rasterised.
+    if (area.x >= box.x + box.width || area.y >= box.y + box.height ||
+        area.x + area.width <= box.x || area.y + area.height <= box.y)
+        return;
 
     SDL_Texture* texture = nullptr;
     if (!sprite.pictures.empty()) {

@@ -1,7 +1,8 @@
 // Draws the running room into the letterbox: its background (a colour or a picture), then
 // every instance back to front, each sprite scaled about its origin by the instance's drawing
 // scale (a negative scale mirrors it) at its animation frame. Nothing is drawn outside the
-// room. An instance whose picture cannot be drawn shows a soft placeholder of its size.
+// room, and a picture wholly outside the room is not rasterised at all. An instance whose picture
+// cannot be drawn shows a soft placeholder of its size.
 #pragma once
 
 #include <optional>
@@ -32,7 +33,9 @@ class RoomView {
     RoomView(SDL_Renderer* renderer, PictureCache& pictures, Log& log)
         : m_renderer(renderer), m_pictures(pictures), m_log(log) {}
 
-    void draw(const Game& game, const Letterbox& box, std::uint32_t now_ms);
+    // Draws the room with its draw list (Game::draw_list of this frame).
+    void draw(const Game& game, const std::vector<DrawItem>& items, const Letterbox& box,
+              std::uint32_t now_ms);
 
   private:
     void draw_background(const Room& room, const Letterbox& box, std::uint32_t now_ms);
@@ -42,7 +45,6 @@ class RoomView {
     SDL_Renderer* m_renderer;
     PictureCache& m_pictures;
     Log& m_log;
-    std::vector<DrawItem> m_items;
 };
 
 }  // namespace tb::desktop

@@ -302,9 +302,9 @@ TEST(ChannelPlan, FindsEveryPlayingCopyOfASound) {
 
 // --- The mixer, with SDL's dummy sound output.
 
-// A WAV file of `seconds` of a quiet tone.
-std::string wav(double seconds) {
-    const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds);
+// A WAV file of `seconds` of a quiet tone, mono at 22.05 kHz unless told otherwise.
+std::string wav(double seconds, std::uint16_t channels = 1, std::uint32_t rate = 22050) {
+    const std::uint32_t samples = static_cast<std::uint32_t>(rate * seconds) * channels;
     std::string out;
     auto u32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
@@ -318,10 +318,10 @@ std::string wav(double seconds) {
     out += "WAVEfmt ";
     u32(16);
     u16(1);
-    u16(1);
+    u16(channels);
     u32(rate);
-    u32(rate * 2);
-    u16(2);
+    u32(rate * 2 * channels);
+    u16(static_cast<std::uint16_t>(2 * channels));
     u16(16);
     out += "data";
     u32(samples * 2);
@@ -471,6 +471,91 @@ TEST_F(Mixer, VoicesAndEffectsPlayAtTheParentsVolumes) {
     EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME);
 }
 
+// Every sound of the game played, each from a stereo recording at 44.1 kHz: each is held mono
+// at the mixer's rate, and what is held beside the sounds still playing stays within the bound.
+TEST_F(Mixer, VoicesAreHeldMonoAtTheMixersRateAndOnlyAsManyAsTheBoundAllows) {
+    TempFolder folder;
+    const Registry& registry = game_registry();
+    const std::size_t count = registry.sounds().size();
+    ASSERT_GT(count, 100u);
+    for (SoundId s = 0; s < count; ++s)
+        folder.write(registry.sounds().name(s) + ".wav", wav(0.05 + 0.01 * (s % 7), 2, 44100));
+    Content content;
+    std::ostringstream said;
+    Log log(said);
+    constexpr std::size_t kKeep = 64 * 1024;
+    MixerAudio audio(registry, content, folder.path(), folder.path(), log, kKeep);
+    ASSERT_TRUE(audio.is_open());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+    EXPECT_EQ(channels, 1);
+    EXPECT_EQ(rate, MixerAudio::kRate);
+
+    auto playing_bytes = [] {
+        std::set<Mix_Chunk*> held;
+        for (Mix_Chunk* c : chunks())
+            if (c) held.insert(c);
+        std::size_t n = 0;
+        for (Mix_Chunk* c : held) n += c->alen;
+        return n;
+    };
+    for (SoundId s = 0; s < count; ++s) {
+        audio.play(s, 1);
+        EXPECT_LE(audio.held_bytes(), kKeep + playing_bytes()) << registry.sounds().name(s);
+        if (s == 0) {
+            const Mix_Chunk* first = chunks()[0];
+            ASSERT_NE(first, nullptr);
+            // 0.05 s at 44.1 kHz, 16 bits, one channel.
+            EXPECT_EQ(first->alen, 2205u * 2u);
+        }
+        if (s % 3 == 0) audio.stop(s);  // some end early, letting channels go
+    }
+    EXPECT_EQ(audio.decodings(), count);
+    EXPECT_LT(audio.held_count(), count / 4);
+    // Once nothing plays, what is held is within the bound, and a sound played again at once is
+    // not decoded again.
+    for (SoundId s = 0; s < count; ++s) audio.stop(s);
+    const SoundId again = 5;
+    audio.play(again, 1);
+    EXPECT_LE(audio.held_bytes(), kKeep);
+    const std::size_t decoded = audio.decodings();
+    audio.stop(again);
+    audio.play(again, 1);
+    EXPECT_EQ(audio.decodings(), decoded);
+    EXPECT_TRUE(said.str().empty()) << said.str();
+}
+
+// A sound still playing is never let go, however many are played after it.
+TEST_F(Mixer, ASoundStillPlayingIsKept) {
+    TempFolder folder;
+    folder.write("snd_story.wav", wav(5, 2, 44100));
+    Registry registry;
+    const SoundId story = registry.sound("snd_story");
+    std::vector<SoundId> clicks;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "snd_click_" + std::to_string(i);
+        folder.write(name + ".wav", wav(0.2));
+        clicks.push_back(registry.sound(name));
+    }
+    Content content;
+    std::ostringstream said;
+    Log log(said);
+    MixerAudio audio(registry, content, folder.path(), folder.path(), log, 1024);
+    audio.play(story, 1);
+    Mix_Chunk* playing = chunks()[0];
+    ASSERT_NE(playing, nullptr);
+    for (SoundId click : clicks) {
+        audio.play(click, 0);
+        audio.stop(click);
+    }
+    EXPECT_TRUE(Mix_Playing(0));
+    EXPECT_EQ(Mix_GetChunk(0), playing);
+    // Beside it, at most the click played last, let go when the next sound plays.
+    EXPECT_LE(audio.held_count(), 2u);
+    EXPECT_LE(audio.held_bytes(), playing->alen + 44100 * 2 / 5);
+}
+
 TEST(Recordings, AreFoundByTheContentsFileOrByName) {
     TempFolder folder;
     const fs::path content_folder = folder.path() / "content", sounds = folder.path() / "sounds";
@@ -613,7 +698,7 @@ class Drawing : public ::testing::Test {
         RoomView view(m_renderer, pictures, log);
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_renderer);
-        view.draw(game, Letterbox::fit(1280, 800, 640, 400), 0);
+        view.draw(game, game.draw_list(), Letterbox::fit(1280, 800, 640, 400), 0);
         SDL_RenderPresent(m_renderer);
         m_rasterisations = pictures.rasterisations();
         return said.str();
@@ -678,6 +763,29 @@ TEST_F(Drawing, InstancesAreDrawnBackToFrontByDepth) {
         R"("spr_h": {"width": 100, "height": 100, "origin": [50, 50], "picture": "halves.svg"})"));
     EXPECT_TRUE(near(pixel(305, 210), 255, 0, 0)) << rgb(pixel(305, 210));
     EXPECT_TRUE(near(pixel(335, 210), 0, 0, 255)) << rgb(pixel(335, 210));
+}
+
+// A piece dragged off the room, or sparks flown beyond it, are not rasterised: nothing of them
+// would show. One reaching into the room by a little is.
+TEST_F(Drawing, APictureOffTheRoomIsNotRasterised) {
+    struct Case {
+        double x, y;
+        std::size_t rasterised;
+    };
+    for (const Case& c : std::vector<Case>{{-60, 400, 0},
+                                           {1340, 400, 0},
+                                           {640, -51, 0},
+                                           {640, 5000, 0},
+                                           {-40, 400, 1},
+                                           {640, 840, 1}}) {
+        const std::string said =
+            draw(room(R"({"object": "obj_apple_main", "x": )" + std::to_string(c.x) + R"(, "y": )" +
+                          std::to_string(c.y) + R"(, "sprite": "spr_h"})",
+                      R"("spr_h": {"width": 100, "height": 100, "origin": [50, 50],
+                                   "picture": "halves.svg"})"));
+        EXPECT_EQ(m_rasterisations, c.rasterised) << c.x << ", " << c.y;
+        EXPECT_TRUE(said.empty()) << said;
+    }
 }
 
 TEST_F(Drawing, ASilhouetteIsOneFlatShadowColour) {
@@ -746,7 +854,7 @@ TEST_F(Drawing, NothingIsDrawnOutsideTheRoom) {
     SDL_RenderClear(m_renderer);
     const Letterbox box = Letterbox::fit(1280, 800, 800, 400);
     ASSERT_DOUBLE_EQ(box.x, 80);
-    view.draw(game, box, 0);
+    view.draw(game, game.draw_list(), box, 0);
     EXPECT_TRUE(near(pixel(70, 200), 0, 0, 0, 0)) << "the bar: " << rgb(pixel(70, 200));
     EXPECT_TRUE(near(pixel(90, 200), 0, 0, 255)) << "the room: " << rgb(pixel(90, 200));
 }
@@ -807,6 +915,72 @@ TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
         EXPECT_NE(cache.get("copy.svg", 150, 300, Look::Picture, PictureCache::kKeepMs + 6),
                   nullptr);
         EXPECT_EQ(cache.rasterisations(), 8u);
+        EXPECT_TRUE(said.str().empty()) << said.str();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// Rooms going by faster than pictures age (the game played unpaced): the pictures held stay
+// within the cache's bound, beside those of the frame drawn last, which are never let go.
+TEST(PictureCache, HoldsNoMoreThanItsBoundHoweverFastPicturesChange) {
+    TempFolder folder;
+    folder.write("halves.svg", kHalves);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        std::ostringstream said;
+        Log log(said);
+        constexpr std::size_t kKeep = 200 * 200 * 4;
+        PictureCache cache(renderer, folder.path(), log, kKeep);
+        for (std::uint32_t frame = 1; frame <= 40; ++frame) {
+            // Each frame a picture at a size of its own, and a small one in every frame.
+            const double side = 100 + 20 * frame;
+            ASSERT_NE(cache.get("halves.svg", side, side, Look::Picture, frame), nullptr);
+            ASSERT_NE(cache.get("halves.svg", 30, 30, Look::Silhouette, frame), nullptr);
+            cache.trim(frame);
+            // A raster may come out a pixel or so above the size asked.
+            const std::size_t on_screen =
+                static_cast<std::size_t>((side + 2) * (side + 2) * 4) + 32 * 32 * 4;
+            EXPECT_LE(cache.texture_bytes(), std::max(kKeep, on_screen)) << "frame " << frame;
+            // The frame drawn last is all still held: drawing it again rasterises nothing.
+            const std::size_t made = cache.rasterisations();
+            cache.get("halves.svg", side, side, Look::Picture, frame);
+            cache.get("halves.svg", 30, 30, Look::Silhouette, frame);
+            EXPECT_EQ(cache.rasterisations(), made) << "frame " << frame;
+        }
+        EXPECT_LT(cache.texture_count(), 5u);
+        EXPECT_TRUE(said.str().empty()) << said.str();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// A picture asked for beyond the largest raster (a background in a huge window, a sprite
+// stretched far from its shape) comes out smaller than asked; that raster serves each later
+// frame instead of being made again.
+TEST(PictureCache, APictureClampedInSizeIsRasterisedOnce) {
+    TempFolder folder;
+    folder.write("halves.svg", kHalves);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        std::ostringstream said;
+        Log log(said);
+        PictureCache cache(renderer, folder.path(), log);
+        struct Case {
+            double width, height;
+        };
+        for (const Case& c :
+             std::vector<Case>{{6000, 6000}, {8000, 100}, {100, 9000}, {5000, 3000}}) {
+            ASSERT_NE(cache.get("halves.svg", c.width, c.height, Look::Picture, 0), nullptr);
+            const std::size_t made = cache.rasterisations();
+            for (std::uint32_t frame = 1; frame <= 5; ++frame)
+                cache.get("halves.svg", c.width, c.height, Look::Picture, frame);
+            EXPECT_EQ(cache.rasterisations(), made) << c.width << "x" << c.height;
+        }
         EXPECT_TRUE(said.str().empty()) << said.str();
     }
     SDL_DestroyRenderer(renderer);

@@ -25,7 +25,7 @@ cleanup() {
 trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$out/display")" SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
+unset SDL_VIDEODRIVER TINDLEBOX_RENDERER
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # Waits until the trace holds a line that matches.
@@ -61,6 +61,11 @@ t="$out/real_child.trace"
 start "$t" "$out/real_child.log"
 wait_for "$t" '"room":"rm_title"'
 sleep 0.3
+# OpenGL under Xvfb is Mesa on the processor: the game draws with SDL's software renderer and
+# has nothing of OpenGL mapped.
+if grep -qE 'libGL|libEGL|libLLVM|_dri\.so|libgallium|libglapi' "/proc/$game_pid/maps"; then
+  fail "OpenGL is mapped into the game: $(grep -oE '[^/ ]*(GL|LLVM|dri|gallium)[^/ ]*$' "/proc/$game_pid/maps" | sort -u | tr '\n' ' ')"
+fi
 tap 1040 560                                   # play
 wait_for "$t" '"room":"rm_menu_01"'
 click 500 90                                   # in the bar above the room: nothing
