@@ -13,6 +13,7 @@
 #include "replay/autoplay.h"
 #include "replay/monkey.h"
 #include "replay/replay.h"
+#include "replay/sound_places.h"
 #include "replay/validate.h"
 
 namespace {
@@ -21,7 +22,8 @@ constexpr const char* kUsage =
     "usage: tindlebox-sim [--content FILE] [--room NAME] [--script FILE|-] [--frames N]\n"
     "                     [--seed N] [--watch OBJECT]... [--autoplay]\n"
     "       tindlebox-sim [--content FILE] [--seed N] --monkey FRAMES [--trace]\n"
-    "       tindlebox-sim [--content FILE] --rooms | --validate\n";
+    "       tindlebox-sim [--content FILE] --rooms | --validate\n"
+    "       tindlebox-sim --sound-places\n";
 
 [[noreturn]] void bad_argument(const std::string& what) {
     std::cerr << "tindlebox-sim: " << what << "\n" << kUsage;
@@ -85,7 +87,8 @@ int main(int argc, char** argv) {
     std::string content_path = tb::builtin_content_path();
     std::string script_path;
     tb::replay::ReplayOptions options;
-    bool list_rooms = false, validate = false, autoplay = false, trace = false;
+    bool list_rooms = false, validate = false, sound_places = false, autoplay = false,
+         trace = false;
     std::optional<std::uint64_t> monkey;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -94,25 +97,43 @@ int main(int argc, char** argv) {
             if (i + 1 >= args.size()) bad_argument(a + " needs a value");
             return args[++i];
         };
-        if (a == "--content") content_path = value();
-        else if (a == "--room") options.start_room = value();
-        else if (a == "--script") script_path = value();
-        else if (a == "--frames") options.frames = whole_number(a, value());
-        else if (a == "--seed") options.seed = whole_number(a, value());
-        else if (a == "--watch") options.watch.push_back(value());
-        else if (a == "--rooms") list_rooms = true;
-        else if (a == "--validate") validate = true;
-        else if (a == "--autoplay") autoplay = true;
-        else if (a == "--monkey") monkey = whole_number(a, value());
-        else if (a == "--trace") trace = true;
+        if (a == "--content")
+            content_path = value();
+        else if (a == "--room")
+            options.start_room = value();
+        else if (a == "--script")
+            script_path = value();
+        else if (a == "--frames")
+            options.frames = whole_number(a, value());
+        else if (a == "--seed")
+            options.seed = whole_number(a, value());
+        else if (a == "--watch")
+            options.watch.push_back(value());
+        else if (a == "--rooms")
+            list_rooms = true;
+        else if (a == "--validate")
+            validate = true;
+        else if (a == "--sound-places")
+            sound_places = true;
+        else if (a == "--autoplay")
+            autoplay = true;
+        else if (a == "--monkey")
+            monkey = whole_number(a, value());
+        else if (a == "--trace")
+            trace = true;
         else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
-        } else bad_argument("unknown option " + a);
+        } else
+            bad_argument("unknown option " + a);
     }
 
     try {
         const tb::Registry& registry = tb::game_registry();
+        if (sound_places) {
+            tb::replay::write_sound_places(registry, std::cout);
+            return 0;
+        }
         if (validate) {
             // Every problem is listed, not only the first the loader would refuse.
             const tb::Content content = tb::load_content_file(content_path, registry);
@@ -124,8 +145,8 @@ int main(int argc, char** argv) {
             for (const auto& p : problems) std::cout << content_path << ": " << p << "\n";
             if (!problems.empty()) return 1;
             std::cout << content_path << ": " << content.rooms.size() << " rooms, "
-                      << content.sprites.size() << " sprites, "
-                      << registry.sounds().size() << " sounds: no problems\n";
+                      << content.sprites.size() << " sprites, " << registry.sounds().size()
+                      << " sounds: no problems\n";
             return 0;
         }
         const tb::Content content =
