@@ -45,7 +45,7 @@ def speech_span(wav):
 
 def to_raw(wav, raw):
     """The 16 kHz mono 16-bit raw samples the pitch tracker and the recogniser read."""
-    p = subprocess.run(["sox", wav, "-t", "raw", "-r", str(RATE), "-c", "1", "-b", "16", "-e",
+    p = subprocess.run(["sox", "-R", wav, "-t", "raw", "-r", str(RATE), "-c", "1", "-b", "16", "-e",
                         "signed", raw], capture_output=True)
     if p.returncode != 0:
         raise RuntimeError(f"sox {wav}: " + p.stderr.decode(errors="replace")[-300:])
