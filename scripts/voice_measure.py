@@ -53,10 +53,21 @@ def to_raw(wav, raw):
 
 
 def pitch_track(raw):
-    """Pitch in Hz of each voiced 10 ms step (YIN: cumulative mean normalised difference)."""
-    x = np.fromfile(raw, dtype="<i2").astype(np.float64) / 32768.0
-    frame, hop = int(0.040 * RATE), int(0.010 * RATE)
-    lo, hi = int(RATE / 500), int(RATE / 70)
+    """Pitch in Hz of each voiced 10 ms step of a raw 16 kHz recording."""
+    f0 = pitch_frames(np.fromfile(raw, dtype="<i2").astype(np.float64) / 32768.0, RATE)
+    voiced = f0[~np.isnan(f0)]
+    if len(voiced) >= 3:
+        # A lone frame an octave away from both neighbours is a tracking error.
+        med = np.array([np.median(voiced[max(0, i - 2):i + 3]) for i in range(len(voiced))])
+        voiced = voiced[np.abs(12 * np.log2(voiced / med)) < 4]
+    return voiced
+
+
+def pitch_frames(x, rate):
+    """Pitch in Hz of every 10 ms step of the samples x (the step i covers 40 ms from i * 10 ms),
+    NaN where it is unvoiced or too quiet (YIN: cumulative mean normalised difference)."""
+    frame, hop = int(0.040 * rate), int(0.010 * rate)
+    lo, hi = int(rate / 500), int(rate / 70)
     if len(x) < frame + hi:
         return np.array([])
     n = 1 + (len(x) - frame - hi) // hop
@@ -95,13 +106,8 @@ def pitch_track(raw):
             shift = 0.5 * (c[t - 1] - c[t + 1]) / den if den > 1e-12 else 0.0
         else:
             shift = 0.0
-        f0[i] = RATE / (t + shift)
-    voiced = f0[~np.isnan(f0)]
-    if len(voiced) >= 3:
-        # A lone frame an octave away from both neighbours is a tracking error.
-        med = np.array([np.median(voiced[max(0, i - 2):i + 3]) for i in range(len(voiced))])
-        voiced = voiced[np.abs(12 * np.log2(voiced / med)) < 4]
-    return voiced
+        f0[i] = rate / (t + shift)
+    return f0
 
 
 
