@@ -55,9 +55,11 @@ def pitch_at(x, rate):
     return per
 
 
-def lay_contour(x, rate, parts, base=0.0):
+def lay_contour(x, rate, parts, base=0.0, flatten=False):
     """x with a contour (see contour_cents) laid over its voiced stretch, from the first voiced
-    sample to the last, and `base` cents added throughout."""
+    sample to the last, and `base` cents added throughout. With `flatten` the voice's own rises
+    and falls are taken out first, so that the contour is the whole melody: it starts from the
+    voice's middle pitch and goes where the contour says."""
     f0 = pitch_at(x, rate)
     voiced = np.nonzero(~np.isnan(f0))[0]
     if len(voiced) == 0:
@@ -66,6 +68,10 @@ def lay_contour(x, rate, parts, base=0.0):
     cents = np.full(len(x), float(base))
     span = contour_cents(parts, (last - first) / rate, rate, len(x) - first, base)
     cents[first:] = span
+    if flatten:
+        middle = np.median(f0[voiced])
+        own = np.interp(np.arange(len(x)), voiced, 1200 * np.log2(f0[voiced] / middle))
+        cents -= own
     return repitch(x, rate, cents, f0)
 
 

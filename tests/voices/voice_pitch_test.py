@@ -76,6 +76,38 @@ class Repitch(unittest.TestCase):
         self.assertGreater(rise, 4.0)
 
 
+def falling_vowel(start_hz, end_hz, seconds=0.8):
+    """A vowel whose own pitch falls from start_hz to end_hz, as the voice's often does."""
+    n = int(seconds * RATE)
+    x, t = np.zeros(n), 0.0
+    while t < n:
+        x[int(t)] = 1.0
+        t += RATE / (start_hz + (end_hz - start_hz) * t / n)
+    r = np.exp(-np.pi * 90 / RATE)
+    y = np.zeros(n)
+    for i in range(n):
+        y[i] = x[i] + 2 * r * np.cos(2 * np.pi * 700 / RATE) * (y[i - 1] if i else 0) \
+            - r * r * (y[i - 2] if i > 1 else 0)
+    return 0.5 * y / np.abs(y).max()
+
+
+class Melody(unittest.TestCase):
+    def ends_over_start(self, y):
+        f0 = voice_measure.pitch_frames(y, RATE)
+        f0 = f0[~np.isnan(f0)]
+        fifth = len(f0) // 5
+        return 12 * np.log2(np.median(f0[-fifth:]) / np.median(f0[:fifth]))
+
+    def test_a_flattened_climb_is_not_taken_back_by_the_voice_falling(self):
+        # The voice falls 5 semitones; a 9-semitone climb laid over it gains only about 4,
+        # and laid over the flattened voice gains its 9.
+        x = falling_vowel(240, 180)
+        over = voice_pitch.lay_contour(x, RATE, [(0.0, 900, 1.0)])
+        whole = voice_pitch.lay_contour(x, RATE, [(0.0, 900, 1.0)], flatten=True)
+        self.assertLess(self.ends_over_start(over), 6.0)
+        self.assertAlmostEqual(self.ends_over_start(whole), 9.0 * 0.8, delta=1.5)
+
+
 class ContourCents(unittest.TestCase):
     def test_parts_glide_one_after_another(self):
         # (delay, cents, share) as for sox bend, over one second at 100 samples a second.
