@@ -7,7 +7,7 @@
 # remakes only the sounds whose rows changed.
 #
 # Debian packages: festival festvox-us-slt-hts (speech; flite alone will do, with a
-# flatter voice), sox, lame, python3.
+# flatter voice), sox, lame, python3, python3-numpy.
 
 option(TB_VOICES "Record the voices from content/sounds.tsv" ON)
 

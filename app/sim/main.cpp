@@ -11,6 +11,7 @@
 #include "replay/autoplay.h"
 #include "replay/monkey.h"
 #include "replay/replay.h"
+#include "replay/sound_places.h"
 #include "replay/validate.h"
 
 namespace {
@@ -20,7 +21,8 @@ constexpr const char* kUsage =
     "                     [--seed N] [--watch OBJECT]... [--say-again-delay FRAMES]\n"
     "                     [--autoplay]\n"
     "       tindlebox-sim [--content FILE] [--seed N] --monkey FRAMES [--trace]\n"
-    "       tindlebox-sim [--content FILE] --rooms | --validate [--sounds DIR]\n";
+    "       tindlebox-sim [--content FILE] --rooms | --validate [--sounds DIR]\n"
+    "       tindlebox-sim --sound-places\n";
 
 [[noreturn]] void bad_argument(const std::string& what) {
     std::cerr << "tindlebox-sim: " << what << "\n" << kUsage;
@@ -113,7 +115,8 @@ int main(int argc, char** argv) {
     std::string content_path = tb::builtin_content_path();
     std::string script_path;
     tb::replay::ReplayOptions options;
-    bool list_rooms = false, validate = false, autoplay = false, trace = false;
+    bool list_rooms = false, validate = false, sound_places = false, autoplay = false,
+         trace = false;
     std::string sounds_dir;
     std::optional<std::uint64_t> monkey;
 
@@ -143,6 +146,8 @@ int main(int argc, char** argv) {
             validate = true;
         else if (a == "--sounds")
             sounds_dir = value();
+        else if (a == "--sound-places")
+            sound_places = true;
         else if (a == "--autoplay")
             autoplay = true;
         else if (a == "--monkey")
@@ -158,6 +163,10 @@ int main(int argc, char** argv) {
 
     try {
         const tb::Registry& registry = tb::game_registry();
+        if (sound_places) {
+            tb::replay::write_sound_places(registry, std::cout);
+            return 0;
+        }
         if (validate) {
             // Every problem is listed, not only the first the loader would refuse.
             const tb::Content content = tb::load_content_file(content_path, registry);

@@ -199,6 +199,7 @@ namespace {
 
 // The chain of one object, still by name.
 struct NamedChain {
+    std::string_view group;
     std::string sound1, sound2, sound3;
     int d1 = 0, d2 = 0;
 };
@@ -233,6 +234,7 @@ std::string fill(std::string_view text, std::string_view pattern, const Words& w
 
 Prompt resolve(Registry& registry, const NamedChain& chain) {
     Prompt p;
+    p.group = chain.group;
     p.sounds[0] = registry.sound(chain.sound1);
     if (!chain.sound2.empty()) {
         p.count = 2;
@@ -254,9 +256,11 @@ void define_prompts(Registry& registry) {
     for (const PromptRule& rule : kPromptRules) {
         for (const Words& words : rule.members) {
             const ChainRule& c = rule.chain;
-            NamedChain named{fill(c.sound1, rule.object, words),
+            NamedChain named{rule.group,
+                             fill(c.sound1, rule.object, words),
                              c.sound2.empty() ? "" : fill(c.sound2, rule.object, words),
-                             c.sound3.empty() ? "" : fill(c.sound3, rule.object, words), c.d1,
+                             c.sound3.empty() ? "" : fill(c.sound3, rule.object, words),
+                             c.d1,
                              c.d2};
             if (!chains.emplace(fill(rule.object, rule.object, words), std::move(named)).second)
                 throw std::logic_error("prompt named twice in group " + std::string(rule.group));
@@ -278,7 +282,8 @@ void define_prompts(Registry& registry) {
     for (const SinglePhrase& s : kSinglePhrases)
         registry.define(
             s.object, kPromptBehaviour,
-            registry.keep(resolve(registry, NamedChain{std::string(s.sound), "", "", 0, 0})));
+            registry.keep(resolve(
+                registry, NamedChain{kSinglePhrasesGroup, std::string(s.sound), "", "", 0, 0})));
 }
 
 }  // namespace tb::tap

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "runtime/game.h"
 #include "runtime/registry.h"
@@ -14,8 +15,9 @@ inline constexpr int kPromptWait = 10;     // from Create to the first sound
 inline constexpr int kPromptPriority = 1;  // every sound of a chain
 
 // One prompt object's chain: sound 1; sound 2 `delays[0]` frames later; sound 3 `delays[1]`
-// frames after that, as far as `count` reaches.
+// frames after that, as far as `count` reaches. `group` names the prompt group it belongs to.
 struct Prompt {
+    std::string_view group;
     int count = 1;
     std::array<SoundId, 3> sounds{};
     std::array<int, 2> delays{};
@@ -30,5 +32,8 @@ inline const Prompt* prompt_of(const ObjectKind& kind) {
 }
 
 void define_prompts(Registry& registry);
+
+// The group name of the prompts that say one phrase.
+inline constexpr std::string_view kSinglePhrasesGroup = "Single phrases";
 
 }  // namespace tb::tap
