@@ -18,10 +18,12 @@
 
 #include "ads/local_sdk.h"
 #include "content/load.h"
+#include "frontend/channel_plan.h"
 #include "frontend/frame_clock.h"
+#include "frontend/redraw.h"
+#include "opening_sounds.h"
 #include "runtime/game.h"
 #include "scene.h"
-#include "frontend/channel_plan.h"
 
 // --- Calls into the page: Module.page is the object tindlebox-web.js gives the module.
 // clang-format off
@@ -114,8 +116,22 @@ class WebGame {
         fit_canvas();
         new_game();
         emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebGame::on_visibility);
-        emscripten_request_animation_frame_loop(&WebGame::on_animation_frame, this);
+        run_loop();
     }
+
+    // While paused (a phone held upright) no frame runs and nothing is drawn; on its return the
+    // game goes on from where it was, drawn afresh.
+    void pause(bool paused) {
+        m_paused = paused;
+        if (paused) return;
+        m_last_ms = -1;
+        m_steps.reset();
+        m_redraw.force();
+        run_loop();
+    }
+
+    // The page has something new to show that the draw list does not tell (a picture came in).
+    void redraw() { m_redraw.force(); }
 
     // A pointer event at CSS pixels (x, y) of the canvas, for the next game frame.
     void pointer(PointerAction action, double x, double y) {
@@ -141,13 +157,26 @@ class WebGame {
         d["canvas"] = {m_canvas_width, m_canvas_height};
         d["orientation"] = m_orientation;
         d["entered"] = m_room_entered;  // the frame in which the room was entered
+        d["drawn"] = m_drawn;           // frames drawn since the start
+        d["paused"] = m_paused;
         return d.dump();
     }
 
   private:
     static EM_BOOL on_animation_frame(double now_ms, void* self) {
-        static_cast<WebGame*>(self)->animation_frame(now_ms);
+        auto* game = static_cast<WebGame*>(self);
+        if (game->m_paused) {
+            game->m_looping = false;
+            return EM_FALSE;
+        }
+        game->animation_frame(now_ms);
         return EM_TRUE;
+    }
+
+    void run_loop() {
+        if (m_looping) return;
+        m_looping = true;
+        emscripten_request_animation_frame_loop(&WebGame::on_animation_frame, this);
     }
     static EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
         auto* game = static_cast<WebGame*>(self);
@@ -235,8 +264,14 @@ class WebGame {
         }
     }
 
+    // A frame that shows what the last one showed is not drawn again.
     void draw() {
-        m_scene.pack(*m_game, m_items);
+        m_game->draw_list(m_list);
+        const frontend::View view{m_game->room_index(), m_box.x,        m_box.y,
+                                  m_box.scale,          m_canvas_width, m_canvas_height};
+        if (!m_redraw.needed(m_list, view)) return;
+        ++m_drawn;
+        m_scene.pack(m_list, m_items);
         const Room& room = m_game->room();
         const Background& bg = m_scene.background(m_game->room_index());
         page_draw(m_items.data(), static_cast<int>(m_items.size()), m_box.x, m_box.y, m_box.scale,
@@ -253,7 +288,12 @@ class WebGame {
     frontend::FrameClock m_steps{0.002};
     double m_last_ms = -1;
     std::vector<PointerEvent> m_pending;
+    std::vector<DrawItem> m_list;
     std::vector<double> m_items;
+    frontend::Redraw m_redraw;
+    std::uint64_t m_drawn = 0;
+    bool m_paused = false;
+    bool m_looping = false;
     int m_canvas_width = 0, m_canvas_height = 0;
     double m_pixel_ratio = 1;
     double m_orientation = 0;
@@ -343,6 +383,24 @@ EMSCRIPTEN_KEEPALIVE void tb_pointer(int action, double x, double y) {
                    : action == 2 ? tb::PointerAction::Release
                                  : tb::PointerAction::Move;
     g_game->pointer(a, x, y);
+}
+
+// 1 pauses the game (no frames run, nothing is drawn), 0 lets it go on.
+EMSCRIPTEN_KEEPALIVE void tb_pause(int paused) {
+    if (g_game) g_game->pause(paused != 0);
+}
+
+// The next frame is drawn even if the game shows what it showed before.
+EMSCRIPTEN_KEEPALIVE void tb_redraw() {
+    if (g_game) g_game->redraw();
+}
+
+// The sounds a room plays by itself when it opens, as a JSON array of sound numbers.
+EMSCRIPTEN_KEEPALIVE const char* tb_opening_sounds(int room) {
+    if (!g_game) return "[]";
+    g_text = nlohmann::json(tb::web::opening_sounds(tb::game_registry(), g_game->content(), room))
+                 .dump();
+    return g_text.c_str();
 }
 
 // The close control of the house ads' interstitial card was tapped.
