@@ -79,13 +79,14 @@
     // Every file the page fetches after the start waits in one line with three places: what the
     // room on screen needs (NOW: its pictures and the sounds it opens with), what it will likely
     // need next (SOON: the next room, the celebration), and the offline copy of the rest (FILL).
-    // At most LOADERS files come at once; the offline copy takes at most FILLERS of them, and only
-    // while nothing more urgent waits or comes, so that a room's needs never queue behind it.
+    // At most LOADERS files come at once (what a browser opens to one server); the offline copy
+    // takes at most FILLERS of them, and only while nothing more urgent waits, so that a room's
+    // needs always find a free line at once and never queue behind it.
     // A file is fetched once: asked for again while it comes, the same answer is shared, and a
     // more urgent ask moves it up the line.
     const NOW = 0, SOON = 1, FILL = 2;
-    const LOADERS = 4;
-    const FILLERS = 2;
+    const LOADERS = 6;
+    const FILLERS = 4;
 
     class Fetcher {
         constructor() {
@@ -850,7 +851,9 @@
         if (!state || !state.missing) return;
         for (const rel of state.missing) {
             const sound = rel.startsWith("sounds/") ? page.sounds.byFile.get(rel.slice(7)) : undefined;
-            if (sound !== undefined) page.sounds.fetch(sound, FILL);
+            // A voice not yet had is kept for playing too; one fetched before the worker
+            // was there is asked for again, from the browser's cache.
+            if (sound !== undefined && !page.sounds.bytes[sound]) page.sounds.fetch(sound, FILL);
             else page.fetcher.get(rel, FILL);
         }
     }

@@ -61,10 +61,7 @@ test("after one visit the game reloads and plays offline, from its own cache", a
     const unique = [...new Set(first)];
 
     // The service worker keeps every file of the game.
-    const cached = await page.waitForFunction(async () => {
-        const c = await window.tindlebox.cached();
-        return c && c.held === c.files && c;
-    }, null, {timeout: 60000, polling: 500}).then((h) => h.jsonValue());
+    const cached = await s.untilCached(page, 120000);
     const files = siteFiles();
     // With its manifest, icons and worker, the browser finds the game installable as an app.
     const cdp = await context.newCDPSession(page);
@@ -135,8 +132,41 @@ test("after one visit the game reloads and plays offline, from its own cache", a
     assert.deepEqual(page.problems, []);
 });
 
-test("a new build replaces the cached game once the old one's pages are closed", async (t) => {
-    // A copy of the site that this test rebuilds by hand: a changed page and a new version.
+// A copy of the site rebuilt by hand: a new version of the worker and a marked page.
+function newBuild(copy, mark) {
+    const worker = fs.readFileSync(path.join(copy, "sw.js"), "utf8");
+    const version = worker.match(/const VERSION = "([0-9a-f]+)"/)[1];
+    fs.writeFileSync(path.join(copy, "sw.js"), worker.replace(version, version.slice(0, -4) + mark.slice(0, 4).padEnd(4, "0").replace(/[^0-9a-f]/g, "0")));
+    const page = fs.readFileSync(path.join(copy, "index.html"), "utf8");
+    fs.writeFileSync(path.join(copy, "index.html"),
+                     page.replace(/<html lang="en"[^>]*>/, `<html lang="en" data-build="${mark}">`));
+}
+
+// The build a page plays, once it is up (through reloads it does itself).
+async function buildOf(page, timeout = 30000) {
+    const until = Date.now() + timeout;
+    for (;;) {
+        try {
+            await page.waitForFunction(() => window.tindlebox && window.tindlebox.ready(), null, {timeout: 5000});
+            return await page.evaluate(() => document.documentElement.dataset.build || "");
+        } catch (e) {
+            if (Date.now() > until) throw e;
+        }
+    }
+}
+
+async function waitForBuild(page, mark, timeout = 30000) {
+    const until = Date.now() + timeout;
+    let seen = await buildOf(page);
+    while (seen !== mark && Date.now() < until) {
+        await page.waitForTimeout(300);
+        seen = await buildOf(page);
+    }
+    return seen;
+}
+
+test("a new build found on a reload takes over at the title screen, and never in the middle of a room",
+     async (t) => {
     const copy = fs.mkdtempSync(path.join(s.artifacts, "site-"));
     t.after(() => fs.rmSync(copy, {recursive: true, force: true}));
     fs.cpSync(s.site, copy, {recursive: true});
@@ -145,40 +175,43 @@ test("a new build replaces the cached game once the old one's pages are closed",
     const context = await browser.newContext(s.PHONE);
     t.after(() => context.close());
     await s.stayHome(context, server.url);
-    const visit = async () => {
-        const page = await s.open(context, server.url);
-        const c = await page.waitForFunction(async () => {
-            const answer = await window.tindlebox.cached();
-            return answer && answer.held === answer.files && answer;
-        }, null, {timeout: 60000, polling: 200}).then((h) => h.jsonValue());
-        // The browser looks for a new build (as it does from time to time as pages load), and
-        // what it finds is fetched before the page goes.
-        await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-        await page.waitForFunction(async () => !(await navigator.serviceWorker.getRegistration()).installing,
-                                   null, {timeout: 60000, polling: 200});
-        const marked = await page.evaluate(() => document.documentElement.dataset.build || "");
-        const caches = await page.evaluate(() => caches.keys());
-        assert.deepEqual(page.problems, []);
-        await page.close();
-        return {version: c.version, marked, caches};
-    };
-    const first = await visit();
-    assert.equal(first.marked, "");
+    const page = await s.open(context, server.url);
+    const first = await s.untilCached(page, 120000);
+    assert.equal(await buildOf(page), "");
 
-    const worker = fs.readFileSync(path.join(copy, "sw.js"), "utf8");
-    const version = worker.match(/const VERSION = "([0-9a-f]+)"/)[1];
-    fs.writeFileSync(path.join(copy, "sw.js"), worker.replace(version, version.slice(0, -4) + "beef"));
-    const page = fs.readFileSync(path.join(copy, "index.html"), "utf8");
-    fs.writeFileSync(path.join(copy, "index.html"), page.replace("<html lang=\"en\">", "<html lang=\"en\" data-build=\"two\">"));
+    // A new build on the server. The test only reloads, as a player would; the page finds the
+    // build, and since it is at its title screen, starts again on it.
+    newBuild(copy, "two");
+    let reloads = 0;
+    let seen = "";
+    while (seen !== "two" && reloads < 2) {
+        await page.reload();
+        reloads++;
+        seen = await waitForBuild(page, "two", 20000);
+    }
+    assert.equal(seen, "two", `the new build is in use after ${reloads} reload(s)`);
+    t.diagnostic(`the new build in use after ${reloads} reload(s)`);
+    const two = await s.untilCached(page, 60000);
+    assert.notEqual(two.version, first.version);
+    // The cache is named after the site's path and the build; the old one is gone.
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [`tindlebox:/:${two.version}`]);
+    fs.writeFileSync(path.join(s.artifacts, "update-reloads.json"), JSON.stringify({reloads}));
 
-    // The next visit still plays the old build from its cache and fetches the new one; the visit
-    // after it plays the new build, and the old cache is gone.
-    const second = await visit();
-    assert.equal(second.marked, "", "the open game keeps its build");
-    // (The browser may take a moment to let the closed page go.)
-    let seen = await visit();
-    for (let i = 0; i < 3 && seen.marked !== "two"; i++) seen = await visit();
-    assert.equal(seen.marked, "two", "the new page is served");
-    assert.notEqual(seen.version, first.version);
-    assert.deepEqual(seen.caches, [`tindlebox-${seen.version}`], "one cache, the new build's");
+    // A child plays in a room when the next build comes (found by a second page of the game):
+    // the room goes on; the new build takes over when the child is back at the title.
+    await s.tapObject(page, "obj_play_btn");
+    await s.waitForRoom(page, "rm_menu_01");
+    await page.evaluate(() => (window.__stayed = true));
+    newBuild(copy, "three");
+    const other = await s.open(context, server.url);
+    assert.equal(await waitForBuild(other, "three", 30000), "three", "the page at its title takes it");
+    await s.waitFrames(page, 60);
+    assert.equal(await page.evaluate(() => window.__stayed === true && window.tindlebox.room()), "rm_menu_01",
+                 "the page in a room is not started again");
+    assert.equal(await buildOf(page), "two");
+    await s.tapObject(page, "obj_menu_close");
+    await s.waitForRoom(page, "rm_main_menu");
+    await s.tapObject(page, "obj_main_close_btn");
+    assert.equal(await waitForBuild(page, "three", 30000), "three", "back at the title, it starts on the new build");
+    assert.deepEqual(other.problems, []);
 });

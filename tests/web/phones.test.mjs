@@ -11,8 +11,10 @@ import {after, before, test as nodeTest} from "node:test";
 
 import * as s from "./support.mjs";
 
+const {servedBytes} = await import(path.join(s.root, "app/web/serve.mjs"));
+
 // A test that hangs fails instead of holding up the whole run.
-const test = (name, fn) => nodeTest(name, {timeout: 180000}, fn);
+const test = (name, fn) => nodeTest(name, {timeout: 300000}, fn);
 
 let browser;
 
@@ -83,14 +85,11 @@ for (const [size, options] of Object.entries(s.SIZES)) {
                                    {timeout: 60000, polling: 100});
         const entries = await page.evaluate(() => window.tindlebox.entries());
         // Then the offline copy fills in behind.
-        const cached = await page.waitForFunction(async () => {
-            const c = await window.tindlebox.cached();
-            return c && c.held === c.files && c;
-        }, null, {timeout: 150000, polling: 1000}).then((h) => h.jsonValue());
+        const cached = await s.untilCached(page, 270000);
         const filled = await page.evaluate(() => performance.now());
 
         const files = siteFiles();
-        const whole = files.reduce((n, f) => n + s.servedBytes(path.join(s.site, f)), 0);
+        const whole = files.reduce((n, f) => n + servedBytes(path.join(s.site, f)), 0);
         const sent = server.requests.reduce((n, r) => n + r.bytes, 0);
         const asked = new Map();
         for (const r of server.requests.filter((q) => q.status === 200))
@@ -127,6 +126,8 @@ for (const [size, options] of Object.entries(s.SIZES)) {
         await s.stayHome(context, server.url);
         const page = await s.open(context, server.url);
         const cdp = await context.newCDPSession(page);
+        // At rest: the offline copy is complete, nothing is coming.
+        await s.untilCached(page, 120000);
         const rest = {};
         const measure = async (name) => {
             // Once the prompt has spoken and every picture is in.

@@ -241,3 +241,15 @@ export async function busyFraction(page, ms) {
     await cdp.detach();
     return (b.task - a.task) / (b.at - a.at);
 }
+
+// Waits until the service worker holds every file of the game; returns its answer. (A
+// waitForFunction would not wait: the question is asynchronous, and a promise counts as true.)
+export async function untilCached(page, timeout = 60000) {
+    const until = Date.now() + timeout;
+    for (;;) {
+        const c = await page.evaluate(() => window.tindlebox.cached());
+        if (c && c.held === c.files) return c;
+        if (Date.now() > until) throw new Error(`the offline copy holds ${c && c.held} of ${c && c.files} files`);
+        await page.waitForTimeout(500);
+    }
+}
