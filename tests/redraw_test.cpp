@@ -1,79 +1,101 @@
-// A frame is drawn again only when what it shows could differ from the last one drawn.
-#include "frontend/redraw.h"
-
+// The check that lets a front end skip drawing a frame that looks like the last one drawn.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include <functional>
+#include <limits>
 
+#include "content/load.h"
+#include "frontend/redraw.h"
+#include "runtime/game.h"
+#include "runtime/null_platform.h"
+
+namespace tb::test {
 namespace {
 
-using tb::DrawItem;
-using tb::frontend::Redraw;
-using tb::frontend::same_picture;
-using tb::frontend::View;
+using frontend::RedrawCheck;
+using frontend::same_picture;
 
-const std::vector<DrawItem> kRoom = {{3, 0, 100, 200, 1, 1, 0}, {5, 1, 400, 300, 1, 1, -2}};
+const std::vector<DrawItem> kTwoPictures{{3, 0, 100, 200, 1, 1, 0}, {4, 2, 50, 60, -1, 0.5, -2}};
 
-struct Change {
-    const char* what;
-    std::vector<DrawItem> items;
-    bool same;
+struct ChangeCase {
+    const char* name;
+    std::function<void(std::vector<DrawItem>&)> change;
 };
 
-TEST(Redraw, SamePictureOnlyWhenEveryItemMatches) {
-    auto with = [](auto edit) {
-        auto items = kRoom;
-        edit(items.back());
-        return items;
+TEST(SamePicture, AnyChangeOfAnItemIsANewPicture) {
+    const std::vector<ChangeCase> cases{
+        {"sprite", [](auto& v) { v[1].sprite = 5; }},
+        {"animation frame", [](auto& v) { v[1].frame = 3; }},
+        {"x by a hair", [](auto& v) { v[0].x = std::nextafter(v[0].x, 1e9); }},
+        {"y", [](auto& v) { v[0].y += 1; }},
+        {"mirrored", [](auto& v) { v[0].xscale = -1; }},
+        {"yscale", [](auto& v) { v[1].yscale = 0.51; }},
+        {"depth", [](auto& v) { v[1].depth = -1; }},
+        {"order", [](auto& v) { std::swap(v[0], v[1]); }},
+        {"one more", [](auto& v) { v.push_back(v[0]); }},
+        {"one fewer", [](auto& v) { v.pop_back(); }},
+        {"none", [](auto& v) { v.clear(); }},
     };
-    const std::vector<Change> changes = {
-        {"the same list", kRoom, true},
-        {"another sprite", with([](DrawItem& d) { d.sprite = 6; }), false},
-        {"another animation frame", with([](DrawItem& d) { d.frame = 2; }), false},
-        {"moved a little", with([](DrawItem& d) { d.x += 0.001; }), false},
-        {"moved down", with([](DrawItem& d) { d.y += 1; }), false},
-        {"squashed (a wiggle)", with([](DrawItem& d) { d.xscale = 0.99; }), false},
-        {"stretched", with([](DrawItem& d) { d.yscale = 1.01; }), false},
-        {"brought to the front", with([](DrawItem& d) { d.depth = -3; }), false},
-        {"one item fewer", {kRoom.front()}, false},
-        {"in the other order", {kRoom.back(), kRoom.front()}, false},
-        {"nothing drawn", {}, false},
-    };
-    for (const Change& c : changes) EXPECT_EQ(same_picture(kRoom, c.items), c.same) << c.what;
-    EXPECT_TRUE(same_picture({}, {}));
+    EXPECT_TRUE(same_picture(kTwoPictures, kTwoPictures));
+    for (const ChangeCase& c : cases) {
+        std::vector<DrawItem> changed = kTwoPictures;
+        c.change(changed);
+        EXPECT_FALSE(same_picture(kTwoPictures, changed)) << c.name;
+        EXPECT_FALSE(same_picture(changed, kTwoPictures)) << c.name;
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<DrawItem> lost{{3, 0, nan, 0, 1, 1, 0}};
+    EXPECT_TRUE(same_picture(lost, lost)) << "a NaN place does not draw every frame";
 }
 
-TEST(Redraw, DrawsTheFirstFrameThenOnlyChanges) {
-    Redraw redraw;
-    const View view{0, 10, 0, 1.5, 1600, 900};
-    EXPECT_TRUE(redraw.needed(kRoom, view)) << "the first frame";
-    EXPECT_FALSE(redraw.needed(kRoom, view)) << "a room at rest";
-    EXPECT_FALSE(redraw.needed(kRoom, view));
+TEST(RedrawCheck, DrawsOnlyWhatChanged) {
+    RedrawCheck check;
+    std::vector<double> overlay{1280, 800, 0};
+    EXPECT_TRUE(check.must_draw(0, kTwoPictures, overlay)) << "the first frame";
+    EXPECT_FALSE(check.must_draw(0, kTwoPictures, overlay));
+    EXPECT_FALSE(check.must_draw(0, kTwoPictures, overlay));
 
-    auto moved = kRoom;
-    moved[0].x = 101;
-    EXPECT_TRUE(redraw.needed(moved, view)) << "a piece moved";
-    EXPECT_FALSE(redraw.needed(moved, view)) << "and stopped";
+    std::vector<DrawItem> moved = kTwoPictures;
+    moved[0].x += 0.25;
+    EXPECT_TRUE(check.must_draw(0, moved, overlay)) << "the draw list changed";
+    EXPECT_FALSE(check.must_draw(0, moved, overlay));
+    EXPECT_TRUE(check.must_draw(1, moved, overlay)) << "another room (its background)";
 
-    // What the draw list does not hold.
-    struct ViewChange {
-        const char* what;
-        View view;
-    };
-    const std::vector<ViewChange> views = {
-        {"another room, the same instances", {1, 10, 0, 1.5, 1600, 900}},
-        {"the canvas turned", {1, 0, 20, 1.2, 900, 1600}},
-        {"the room moved on the canvas", {1, 0, 24, 1.2, 900, 1600}},
-        {"the room drawn larger", {1, 0, 24, 1.25, 900, 1600}},
-    };
-    for (const ViewChange& v : views) {
-        EXPECT_TRUE(redraw.needed(moved, v.view)) << v.what;
-        EXPECT_FALSE(redraw.needed(moved, v.view)) << v.what << ", then at rest";
+    overlay[2] = 1;
+    EXPECT_TRUE(check.must_draw(1, moved, overlay)) << "the overlay changed";
+    EXPECT_FALSE(check.must_draw(1, moved, overlay));
+    overlay.push_back(0);
+    EXPECT_TRUE(check.must_draw(1, moved, overlay)) << "the overlay grew";
+
+    check.force();
+    EXPECT_TRUE(check.must_draw(1, moved, overlay)) << "forced (the window was uncovered)";
+    EXPECT_FALSE(check.must_draw(1, moved, overlay)) << "forced once only";
+    EXPECT_EQ(check.drawn(), 6u);
+    EXPECT_EQ(check.skipped(), 5u);
+}
+
+// A child looking at a question once its prompt has spoken: the built-in game's first
+// question, run frame after frame, is drawn once.
+TEST(RedrawCheck, AQuestionAtRestIsDrawnOnce) {
+    const Registry& registry = game_registry();
+    const Content content = load_content_file(builtin_content_path(), registry, game_room_checks());
+    NullPlatform silent;
+    Game game(registry, content, silent.platform(), 1);
+    game.start(content.room_index("rm_find_room_01"));
+    for (int i = 0; i < 120; ++i) game.run_frame();  // the prompt has spoken
+
+    RedrawCheck check;
+    std::vector<DrawItem> items;
+    const std::vector<double> overlay{1280, 800};
+    for (int i = 0; i < 600; ++i) {
+        game.run_frame();
+        game.draw_list(items);
+        ASSERT_FALSE(items.empty());
+        check.must_draw(game.room_index(), items, overlay);
     }
-    redraw.force();
-    EXPECT_TRUE(redraw.needed(moved, views.back().view)) << "a picture came in";
-    EXPECT_FALSE(redraw.needed(moved, views.back().view));
+    EXPECT_EQ(check.drawn(), 1u);
+    EXPECT_EQ(check.skipped(), 599u);
 }
 
 }  // namespace
+}  // namespace tb::test

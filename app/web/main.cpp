@@ -157,7 +157,7 @@ class WebGame {
         d["canvas"] = {m_canvas_width, m_canvas_height};
         d["orientation"] = m_orientation;
         d["entered"] = m_room_entered;  // the frame in which the room was entered
-        d["drawn"] = m_drawn;           // frames drawn since the start
+        d["drawn"] = m_redraw.drawn();  // frames drawn since the start
         d["paused"] = m_paused;
         return d.dump();
     }
@@ -267,10 +267,11 @@ class WebGame {
     // A frame that shows what the last one showed is not drawn again.
     void draw() {
         m_game->draw_list(m_list);
-        const frontend::View view{m_game->room_index(), m_box.x,        m_box.y,
-                                  m_box.scale,          m_canvas_width, m_canvas_height};
-        if (!m_redraw.needed(m_list, view)) return;
-        ++m_drawn;
+        // Where the room sits on the canvas and the canvas's size: the letterbox and its bars.
+        const std::array<double, 5> overlay{m_box.x, m_box.y, m_box.scale,
+                                            static_cast<double>(m_canvas_width),
+                                            static_cast<double>(m_canvas_height)};
+        if (!m_redraw.must_draw(m_game->room_index(), m_list, overlay)) return;
         m_scene.pack(m_list, m_items);
         const Room& room = m_game->room();
         const Background& bg = m_scene.background(m_game->room_index());
@@ -290,8 +291,7 @@ class WebGame {
     std::vector<PointerEvent> m_pending;
     std::vector<DrawItem> m_list;
     std::vector<double> m_items;
-    frontend::Redraw m_redraw;
-    std::uint64_t m_drawn = 0;
+    frontend::RedrawCheck m_redraw;
     bool m_paused = false;
     bool m_looping = false;
     int m_canvas_width = 0, m_canvas_height = 0;

@@ -1,14 +1,26 @@
 #include "frontend/redraw.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tb::frontend {
-
 namespace {
 
+// Numbers compare by their bits: a picture moved by any amount is a different picture, and a
+// NaN is the same as itself.
+// (Copied out rather than std::bit_cast, which the web build's standard library lacks.)
+bool same_number(double a, double b) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
 bool same_item(const DrawItem& a, const DrawItem& b) {
-    return a.sprite == b.sprite && a.frame == b.frame && a.x == b.x && a.y == b.y &&
-           a.xscale == b.xscale && a.yscale == b.yscale && a.depth == b.depth;
+    return a.sprite == b.sprite && a.frame == b.frame && same_number(a.x, b.x) &&
+           same_number(a.y, b.y) && same_number(a.xscale, b.xscale) &&
+           same_number(a.yscale, b.yscale) && same_number(a.depth, b.depth);
 }
 
 }  // namespace
@@ -17,11 +29,20 @@ bool same_picture(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), same_item);
 }
 
-bool Redraw::needed(const std::vector<DrawItem>& items, const View& view) {
-    if (!m_forced && view == m_view && same_picture(items, m_last)) return false;
+bool RedrawCheck::must_draw(int room, const std::vector<DrawItem>& items,
+                            std::span<const double> overlay) {
+    const bool same =
+        !m_forced && room == m_room && same_picture(items, m_items) &&
+        std::equal(overlay.begin(), overlay.end(), m_overlay.begin(), m_overlay.end(), same_number);
+    if (same) {
+        ++m_skipped;
+        return false;
+    }
     m_forced = false;
-    m_view = view;
-    m_last.assign(items.begin(), items.end());
+    m_room = room;
+    m_items = items;  // the vector's room is kept: no allocation once it has grown
+    m_overlay.assign(overlay.begin(), overlay.end());
+    ++m_drawn;
     return true;
 }
 

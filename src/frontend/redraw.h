@@ -1,38 +1,42 @@
-// Whether a frame must be drawn again. A frame whose draw list is the same as the last one's, in
-// the same room and the same place on the same canvas, shows the same picture: drawing it again
-// only spends a phone's battery while a child thinks. What the draw list does not hold (a picture
-// that has just come in, a canvas cleared by the browser) asks for the next frame by force().
+// Whether a front end must draw a frame again: a child looking at a question for a minute sees
+// the same picture 3600 times, and drawing it once is enough. A frame is the same as the last
+// one drawn when the room is the same, its draw list is the same item for item, and what the
+// front end draws over it (the parental gate, house ads, a note, the size of the drawing area,
+// which fixes the letterbox) is the same. The front end names its overlay as a few numbers of
+// its own choosing; anything that changes the look of the overlay must change one of them.
+// Anything outside the game that spoils the picture (a window uncovered or resized, a lost
+// drawing surface) forces the next frame to be drawn.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "runtime/game.h"
 
 namespace tb::frontend {
 
-// Two draw lists that put the same sprites, at the same animation frames, places, scales and
-// depths, in the same order.
+// Whether two draw lists put the same pictures in the same places, in the same order.
 bool same_picture(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b);
 
-// Where the room is drawn: the room (its background) and its fit on the canvas, in pixels.
-struct View {
-    int room = -1;
-    double x = 0, y = 0, scale = 1;
-    int width = 0, height = 0;
-    bool operator==(const View&) const = default;
-};
-
-class Redraw {
+class RedrawCheck {
   public:
-    // True when this frame must be drawn: the first one, one after force(), or one whose view or
-    // draw list differs from the last drawn. Keeps what it was given for the next frame.
-    bool needed(const std::vector<DrawItem>& items, const View& view);
+    // Whether this frame must be drawn. When it returns true it takes this frame as the one
+    // on screen; the front end then draws and presents it.
+    bool must_draw(int room, const std::vector<DrawItem>& items, std::span<const double> overlay);
+    // The picture on screen is spoilt: the next frame is drawn whatever it shows.
     void force() { m_forced = true; }
 
+    // How many frames were let through to be drawn, and how many were not.
+    std::uint64_t drawn() const { return m_drawn; }
+    std::uint64_t skipped() const { return m_skipped; }
+
   private:
-    std::vector<DrawItem> m_last;
-    View m_view;
-    bool m_forced = true;
+    bool m_forced = true;  // nothing is on screen yet
+    int m_room = -1;
+    std::vector<DrawItem> m_items;
+    std::vector<double> m_overlay;
+    std::uint64_t m_drawn = 0;
+    std::uint64_t m_skipped = 0;
 };
 
 }  // namespace tb::frontend
