@@ -99,7 +99,8 @@
         // What the page fetched before this line existed (the module, the content, the title):
         // those are asked of the browser's own cache when the offline copy wants them.
         alreadyFetched() {
-            return performance.getEntriesByType("resource").map((e) => e.name.split("?")[0]);
+            return ["navigation", "resource"].flatMap((type) =>
+                performance.getEntriesByType(type).map((e) => e.name.split(/[?#]/)[0]));
         }
         // The file's bytes as a Blob (null when it cannot be had).
         get(url, place) {
@@ -845,16 +846,21 @@
     }
 
     // The files the offline copy still lacks, fetched behind everything else; the worker keeps
-    // each on its way.
+    // each on its way. A file that was already coming when the worker took the page over came
+    // past it: once a round is done the worker is asked again, and what it still lacks is taken
+    // from the browser's own cache (the Fetcher knows what has come), never sent again.
+    const FILL_ROUNDS = 4;
+
     async function fillOffline(page) {
-        const state = await askCached();
-        if (!state || !state.missing) return;
-        for (const rel of state.missing) {
-            const sound = rel.startsWith("sounds/") ? page.sounds.byFile.get(rel.slice(7)) : undefined;
-            // A voice not yet had is kept for playing too; one fetched before the worker
-            // was there is asked for again, from the browser's cache.
-            if (sound !== undefined && !page.sounds.bytes[sound]) page.sounds.fetch(sound, FILL);
-            else page.fetcher.get(rel, FILL);
+        for (let round = 0; round < FILL_ROUNDS; round++) {
+            const state = await askCached();
+            if (!state || !state.missing || !state.missing.length) return;
+            await Promise.all(state.missing.map((rel) => {
+                const sound = rel.startsWith("sounds/") ? page.sounds.byFile.get(rel.slice(7)) : undefined;
+                // A voice not yet had is kept for playing too.
+                if (sound !== undefined && !page.sounds.bytes[sound]) return page.sounds.fetch(sound, FILL);
+                return page.fetcher.get(rel, FILL);
+            }));
         }
     }
 

@@ -164,8 +164,15 @@ for (const [size, options] of Object.entries(s.SIZES)) {
         for (const [name, r] of Object.entries(rest)) {
             assert.equal(r.bitmaps_per_second, 0, `${name}: no new bitmaps at rest`);
             assert.ok(r.game_frames > 20, `${name}: the game runs on (${r.game_frames} frames)`);
-            // Rooms with nothing moving draw nothing; the title's sleeper breathes.
-            if (name !== "title") assert.equal(r.frames_drawn, 0, `${name}: nothing drawn again at rest`);
+            // Rooms with nothing moving draw nothing and ask for no refreshes, so that the page is
+            // nearly idle (the goal is 5%; asserted with a margin for a loaded machine). The
+            // title's sleeper breathes on, drawn from the wakes of the rest.
+            if (name === "title") {
+                assert.ok(r.frames_drawn > 0, "the title's sleeper is still drawn");
+            } else {
+                assert.equal(r.frames_drawn, 0, `${name}: nothing drawn again at rest`);
+                assert.ok(r.busy < 0.15, `${name}: the main thread ${r.busy} busy at rest`);
+            }
         }
         assert.deepEqual(page.problems, []);
     });
