@@ -3,6 +3,7 @@
 // before its title screen shows and in all, raw and gzip-compressed, into
 // build/web-test-artifacts/download-sizes.json.
 import assert from "node:assert/strict";
+import {createHash} from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import {after, before, test as nodeTest} from "node:test";
@@ -70,15 +71,17 @@ test("after one visit the game reloads and plays offline, from its own cache", a
     // (The test browser's windows are private ones, which Chrome never installs from.)
     assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== "in-incognito"), [], "installable");
     const manifest = await page.evaluate(() => fetch("manifest.webmanifest").then((r) => r.json()));
-    assert.deepEqual(manifest.icons.map((i) => i.sizes), ["192x192", "512x512"]);
+    assert.deepEqual(manifest.icons.map((i) => [i.sizes, i.purpose]),
+                     [["192x192", "any"], ["512x512", "any"], ["512x512", "maskable"]]);
+    assert.equal(manifest.id, "./");
     assert.equal(manifest.orientation, "landscape");
     for (const icon of manifest.icons) {
         const png = fs.readFileSync(path.join(s.site, icon.src));
         const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
         assert.equal(`${w}x${h}`, icon.sizes, icon.src);
     }
-    // Every file but the worker itself, and the page's own address.
-    assert.equal(cached.files, files.filter((f) => f !== "sw.js").length + 1);
+    // Every file but the worker itself, the page kept once, under the site's own address.
+    assert.equal(cached.files, files.filter((f) => f !== "sw.js").length);
     const firstVisit = server.requests.reduce((n, r) => n + r.bytes, 0);
 
     const report = {
@@ -102,11 +105,14 @@ test("after one visit the game reloads and plays offline, from its own cache", a
     serving = false;
     await context.setOffline(true);
     const fromWorker = [];
-    page.on("response", (r) => fromWorker.push(r.fromServiceWorker()));
+    // (Pictures are drawn from blob: addresses of bytes the page already holds.)
+    page.on("response", (r) => r.url().startsWith("blob:") || fromWorker.push([r.url(), r.fromServiceWorker()]));
     page.problems.length = 0;
     await page.reload();
     await page.waitForFunction(() => window.tindlebox && window.tindlebox.ready(), null, {timeout: 30000});
-    assert.ok(fromWorker.length > 5 && fromWorker.every(Boolean), "everything came from the cache");
+    assert.ok(fromWorker.length > 5, "the page loaded");
+    assert.deepEqual(fromWorker.filter(([, cached]) => !cached).map(([url]) => url), [],
+                     "everything came from the cache");
     await s.waitFrames(page, 20);
     const shot = await s.screenshot(page, "offline-title");
     const [button] = await s.instancesOf(page, "obj_play_btn");
@@ -118,10 +124,8 @@ test("after one visit the game reloads and plays offline, from its own cache", a
     await s.waitForRoom(page, "rm_menu_01");
     await s.tapObject(page, "obj_animals");
     await s.waitForRoom(page, "rm_animals_01");
-    await page.waitForFunction(() => {
-        const l = window.tindlebox.loaded();
-        return l.sounds[0] === l.sounds[1];
-    }, null, {timeout: 20000});
+    // (Voices are taken from the offline copy as the rooms ask for them.)
+    await page.waitForFunction(() => window.tindlebox.played().length >= 2, null, {timeout: 20000});
     await s.waitFrames(page, 60);
     const played = await page.evaluate(() => window.tindlebox.played());
     assert.ok(played.length >= 2, `the voices play offline: ${played}`);
@@ -132,14 +136,20 @@ test("after one visit the game reloads and plays offline, from its own cache", a
     assert.deepEqual(page.problems, []);
 });
 
-// A copy of the site rebuilt by hand: a new version of the worker and a marked page.
+// A copy of the site rebuilt by hand, as make-site would: a marked page, its new digest in the
+// worker's list, and a new version.
+const digest16 = (text) => createHash("sha256").update(text).digest("hex").slice(0, 16);
+
 function newBuild(copy, mark) {
-    const worker = fs.readFileSync(path.join(copy, "sw.js"), "utf8");
+    const oldPage = fs.readFileSync(path.join(copy, "index.html"), "utf8");
+    const page = oldPage.replace(/<html lang="en"[^>]*>/, `<html lang="en" data-build="${mark}">`);
+    fs.writeFileSync(path.join(copy, "index.html"), page);
+    let worker = fs.readFileSync(path.join(copy, "sw.js"), "utf8");
     const version = worker.match(/const VERSION = "([0-9a-f]+)"/)[1];
-    fs.writeFileSync(path.join(copy, "sw.js"), worker.replace(version, version.slice(0, -4) + mark.slice(0, 4).padEnd(4, "0").replace(/[^0-9a-f]/g, "0")));
-    const page = fs.readFileSync(path.join(copy, "index.html"), "utf8");
-    fs.writeFileSync(path.join(copy, "index.html"),
-                     page.replace(/<html lang="en"[^>]*>/, `<html lang="en" data-build="${mark}">`));
+    worker = worker.replace(version, digest16(version + mark));
+    assert.match(worker, new RegExp(`"\\./",\\s*"${digest16(oldPage)}"`), "the page's digest in the worker");
+    worker = worker.replace(digest16(oldPage), digest16(page));
+    fs.writeFileSync(path.join(copy, "sw.js"), worker);
 }
 
 // The build a page plays, once it is up (through reloads it does itself).
