@@ -165,13 +165,15 @@ for (const [size, options] of Object.entries(s.SIZES)) {
             assert.equal(r.bitmaps_per_second, 0, `${name}: no new bitmaps at rest`);
             assert.ok(r.game_frames > 20, `${name}: the game runs on (${r.game_frames} frames)`);
             // Rooms with nothing moving draw nothing and ask for no refreshes, so that the page is
-            // nearly idle (the goal is 5%; asserted with a margin for a loaded machine). The
-            // title's sleeper breathes on, drawn from the wakes of the rest.
+            // nearly idle (the goal, 5%, is in docs/performance-web.md). A shared machine moves
+            // single figures: asserted is the ratio to the title measured in the same run, whose
+            // sleeper breathes on and keeps the refreshes coming.
             if (name === "title") {
                 assert.ok(r.frames_drawn > 0, "the title's sleeper is still drawn");
             } else {
                 assert.equal(r.frames_drawn, 0, `${name}: nothing drawn again at rest`);
-                assert.ok(r.busy < 0.15, `${name}: the main thread ${r.busy} busy at rest`);
+                assert.ok(r.busy < rest.title.busy / 3,
+                          `${name}: the main thread ${r.busy} busy at rest, the title ${rest.title.busy}`);
             }
         }
         assert.deepEqual(page.problems, []);
