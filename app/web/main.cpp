@@ -4,6 +4,7 @@
 // frame loop off requestAnimationFrame, fits the room to the canvas, holds the parental gate's
 // logic (the same as the desktop's) and carries out the game's calls to its platform.
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -22,7 +23,10 @@
 #include "frontend/frame_clock.h"
 #include "frontend/observers.h"
 #include "frontend/parental_gate.h"
+#include "frontend/redraw.h"
+#include "frontend/rest_pace.h"
 #include "frontend/sound_kinds.h"
+#include "opening_sounds.h"
 #include "parents.h"
 #include "runtime/game.h"
 #include "scene.h"
@@ -131,11 +135,31 @@ class WebGame {
         fit_canvas();
         new_game();
         emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebGame::on_visibility);
-        emscripten_request_animation_frame_loop(&WebGame::on_animation_frame, this);
+        run_loop();
+    }
+
+    // While paused (a phone held upright) no frame runs and nothing is drawn; on its return the
+    // game goes on from where it was, drawn afresh.
+    void pause(bool paused) {
+        m_paused = paused;
+        if (paused) return;
+        m_last_ms = -1;
+        m_steps.reset();
+        m_redraw.force();
+        m_pace.wake();
+        run_loop();
+    }
+
+    // The page has something new to show that the draw list does not tell (a picture came in).
+    void redraw() {
+        catch_up();
+        m_redraw.force();
+        wake();
     }
 
     // A pointer event at CSS pixels (x, y) of the canvas, for the next game frame.
     void pointer(PointerAction action, double x, double y) {
+        catch_up();
         const double rx = m_box.room_x(x * m_pixel_ratio), ry = m_box.room_y(y * m_pixel_ratio);
         // Moves between two frames come to one: the last place counts.
         if (action == PointerAction::Move && !m_pending.empty() &&
@@ -144,6 +168,7 @@ class WebGame {
             return;
         }
         m_pending.push_back({action, rx, ry});
+        wake();
     }
 
     // The close control of the house ads' interstitial card.
@@ -159,21 +184,70 @@ class WebGame {
         d["canvas"] = {m_canvas_width, m_canvas_height};
         d["orientation"] = m_orientation;
         d["entered"] = m_room_entered;  // the frame in which the room was entered
+        d["drawn"] = m_redraw.drawn();  // frames drawn since the start
+        d["paused"] = m_paused;
+        d["resting"] = m_pace.resting();
         return d.dump();
     }
 
   private:
     static EM_BOOL on_animation_frame(double now_ms, void* self) {
-        static_cast<WebGame*>(self)->animation_frame(now_ms);
-        return EM_TRUE;
+        auto* game = static_cast<WebGame*>(self);
+        if (game->m_paused) {
+            game->m_looping = false;
+            return EM_FALSE;
+        }
+        game->animation_frame(now_ms);
+        if (!game->m_pace.resting()) return EM_TRUE;
+        game->m_looping = false;
+        game->rest();
+        return EM_FALSE;
+    }
+
+    // Every refresh of the display runs the game's due frames and draws.
+    void run_loop() {
+        if (m_looping || m_paused || m_hidden) return;
+        if (m_rest_timer != 0) emscripten_clear_timeout(m_rest_timer);
+        m_rest_timer = 0;
+        m_looping = true;
+        emscripten_request_animation_frame_loop(&WebGame::on_animation_frame, this);
+    }
+
+    // At rest no refresh is asked for: a timer runs the due frames a few at a time, and the
+    // first one that draws asks for refreshes again.
+    void rest() {
+        m_rest_timer = emscripten_set_timeout(
+            &WebGame::on_rest_wake, frontend::RestPace::wake_ms(m_game->room_speed()), this);
+    }
+    static void on_rest_wake(void* self) {
+        auto* game = static_cast<WebGame*>(self);
+        game->m_rest_timer = 0;
+        if (game->m_paused || game->m_looping || game->m_hidden) return;
+        game->animation_frame(emscripten_get_now());
+        if (game->m_pace.resting()) {
+            game->rest();
+        } else {
+            game->run_loop();
+        }
+    }
+    void wake() {
+        m_pace.wake();
+        run_loop();
+    }
+    // What is asked of a game at rest comes after the frames whose time has passed.
+    void catch_up() {
+        if (m_pace.resting() && !m_looping && !m_paused && !m_hidden && m_game)
+            run_frames_until(emscripten_get_now());
     }
     static EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
         auto* game = static_cast<WebGame*>(self);
         page_visible(e->hidden ? 0 : 1);
+        game->m_hidden = e->hidden != 0;
         // No refreshes come while the page is hidden: on its return the game goes on from where
         // it was.
         game->m_last_ms = -1;
         game->m_steps.reset();
+        if (!game->m_hidden) game->wake();
         return EM_FALSE;
     }
 
@@ -197,15 +271,8 @@ class WebGame {
 
     void animation_frame(double now_ms) {
         fit_canvas();
-        const double elapsed = m_last_ms < 0 ? 0 : (now_ms - m_last_ms) / 1000;
-        m_last_ms = now_ms;
-        const int due = m_steps.frames_due(elapsed, m_game->room_speed());
-        for (int i = 0; i < due; ++i) {
-            run_game_frame();
-            // The gate's lock is counted in the game's frames.
-            m_gate.tick();
-        }
-        draw();
+        run_frames_until(now_ms);
+        m_pace.after(draw());
         show_house_ads();
     }
 
@@ -222,11 +289,30 @@ class WebGame {
                        l.close.y, l.close.width, l.close.height);
     }
 
+    // Runs the game frames due by now. After a rest, the time since the last wake (several
+    // frames) is run a few frames at a time, so that the frame clock's catch-up bound, meant for
+    // a slow refresh, loses none of them; a wake later than two wakes' time (the page was in
+    // the background) lets the rest of the time go.
+    void run_frames_until(double now_ms) {
+        double elapsed = m_last_ms < 0 ? 0 : (now_ms - m_last_ms) / 1000;
+        m_last_ms = now_ms;
+        const int speed = std::max(1, m_game->room_speed());
+        if (m_pace.resting()) {
+            elapsed = std::min(elapsed, 2 * frontend::RestPace::wake_ms(speed) / 1000);
+            const double part = (frontend::FrameClock::kMaxFramesPerDraw - 1.0) / speed;
+            for (; elapsed > part; elapsed -= part)
+                for (int i = m_steps.frames_due(part, speed); i > 0; --i) run_game_frame();
+        }
+        for (int i = m_steps.frames_due(elapsed, speed); i > 0; --i) run_game_frame();
+    }
+
     void run_game_frame() {
         for (AdEvent& e : m_ads.poll(m_game->frame() + 1)) m_game->queue_ad_event(std::move(e));
         for (const PointerEvent& e : m_pending) m_game->queue_pointer(e);
         m_pending.clear();
         m_game->run_frame();
+        // The gate's lock is counted in the game's frames.
+        m_gate.tick();
         // A page cannot close itself: when the game ends it starts again at the title.
         if (m_game->ended()) new_game();
         note_room();
@@ -259,12 +345,20 @@ class WebGame {
         }
     }
 
-    void draw() {
-        m_scene.pack(*m_game, m_items);
+    // A frame that shows what the last one showed is not drawn again: true when it was drawn.
+    bool draw() {
+        m_game->draw_list(m_list);
+        // Where the room sits on the canvas and the canvas's size: the letterbox and its bars.
+        const std::array<double, 5> overlay{m_box.x, m_box.y, m_box.scale,
+                                            static_cast<double>(m_canvas_width),
+                                            static_cast<double>(m_canvas_height)};
+        if (!m_redraw.must_draw(m_game->room_index(), m_list, overlay)) return false;
+        m_scene.pack(m_list, m_items);
         const Room& room = m_game->room();
         const Background& bg = m_scene.background(m_game->room_index());
         page_draw(m_items.data(), static_cast<int>(m_items.size()), m_box.x, m_box.y, m_box.scale,
                   room.width, room.height, bg.picture, static_cast<int>(bg.colour));
+        return true;
     }
 
     const Registry& m_registry;
@@ -280,7 +374,14 @@ class WebGame {
     frontend::FrameClock m_steps{0.002};
     double m_last_ms = -1;
     std::vector<PointerEvent> m_pending;
+    std::vector<DrawItem> m_list;
     std::vector<double> m_items;
+    frontend::RedrawCheck m_redraw;
+    frontend::RestPace m_pace;
+    long m_rest_timer = 0;
+    bool m_hidden = false;
+    bool m_paused = false;
+    bool m_looping = false;
     int m_canvas_width = 0, m_canvas_height = 0;
     double m_pixel_ratio = 1;
     double m_orientation = 0;
@@ -371,6 +472,24 @@ EMSCRIPTEN_KEEPALIVE void tb_pointer(int action, double x, double y) {
                    : action == 2 ? tb::PointerAction::Release
                                  : tb::PointerAction::Move;
     g_game->pointer(a, x, y);
+}
+
+// 1 pauses the game (no frames run, nothing is drawn), 0 lets it go on.
+EMSCRIPTEN_KEEPALIVE void tb_pause(int paused) {
+    if (g_game) g_game->pause(paused != 0);
+}
+
+// The next frame is drawn even if the game shows what it showed before.
+EMSCRIPTEN_KEEPALIVE void tb_redraw() {
+    if (g_game) g_game->redraw();
+}
+
+// The sounds a room plays by itself when it opens, as a JSON array of sound numbers.
+EMSCRIPTEN_KEEPALIVE const char* tb_opening_sounds(int room) {
+    if (!g_game) return "[]";
+    g_text = nlohmann::json(tb::web::opening_sounds(tb::game_registry(), g_game->content(), room))
+                 .dump();
+    return g_text.c_str();
 }
 
 // The close control of the house ads' interstitial card was tapped.

@@ -103,9 +103,13 @@ std::vector<int> Scene::created_pictures() const {
 }
 
 void Scene::pack(const Game& game, std::vector<double>& out) {
-    out.clear();
     game.draw_list(m_items);
-    for (const DrawItem& item : m_items) {
+    pack(m_items, out);
+}
+
+void Scene::pack(const std::vector<DrawItem>& items, std::vector<double>& out) const {
+    out.clear();
+    for (const DrawItem& item : items) {
         if (item.sprite < 0 || item.sprite >= static_cast<SpriteId>(m_content.sprites.size()))
             continue;
         const Sprite& sprite = m_content.sprites[item.sprite];

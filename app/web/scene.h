@@ -62,6 +62,8 @@ class Scene {
 
     // Fills `out` with the game's draw list, back to front, kItemNumbers numbers per item.
     void pack(const Game& game, std::vector<double>& out);
+    // The same of a draw list the caller already has.
+    void pack(const std::vector<DrawItem>& items, std::vector<double>& out) const;
 
   private:
     int add(const std::string& picture);

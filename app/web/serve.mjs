@@ -25,6 +25,12 @@ const TYPES = {
 };
 const COMPRESSED = new Set([".html", ".js", ".wasm", ".json", ".webmanifest", ".svg"]);
 
+// The bytes a file takes on the wire as this server sends it to a browser that takes gzip.
+export function servedBytes(file) {
+    const bytes = fs.readFileSync(file);
+    return COMPRESSED.has(path.extname(file)) ? zlib.gzipSync(bytes, {level: 9}).length : bytes.length;
+}
+
 // `delay(path)` may hold a response back for that many milliseconds (the tests' slow network).
 export function serve(root, {host = "127.0.0.1", port = 0, delay = null} = {}) {
     const requests = [];

@@ -1,22 +1,17 @@
 // The web page around the game: loads the module, the content, the pictures and the voices;
 // draws each frame the game packs; turns Pointer Events into the game's primary pointer; plays
-// the sounds through WebAudio; shows the parental gate before anything leaves the game; and keeps
-// the game offline through the service worker. The game itself runs in the module (main.cpp).
+// the sounds through WebAudio; shows the parental gate before anything leaves the game; pauses
+// the game on a phone held upright (upright.js); and keeps the game offline through the service
+// worker, taking a new build in at the title screen (offline.js). Every fetch after the start
+// waits in one line (fetcher.js). The game itself runs in the module (main.cpp).
 "use strict";
 
 (() => {
     // The flat shadow colour of silhouettes, the same as the desktop's: the outline plum at 40%
     // of each pixel's own coverage.
     const SHADOW = "rgba(59, 42, 74, 0.4)";
-    const BARS = "#000000";
     const NO_BACKGROUND = "#ffffff";
     const CHANNELS = 16;
-    // A raster within this factor above the size asked for is used as it is; a new raster is
-    // made a little larger, so that a picture that grows a little (a wiggle) keeps using it.
-    const REUSE = 1.10;
-    const HEADROOM = 1.04;
-    const KEEP_MS = 10000;
-    const LOADERS = 6;  // pictures or sounds fetched at once
 
     const canvas = document.getElementById("game");
     const draw2d = canvas.getContext("2d", {alpha: false});
@@ -78,139 +73,120 @@
         }
     }
 
-    // Runs jobs a few at a time, those added `first` before the others.
-    class Queue {
-        constructor(run) {
-            this.run = run;
-            this.waiting = [];
-            this.busy = 0;
-        }
-        add(job, first) {
-            if (first) this.waiting.unshift(job);
-            else this.waiting.push(job);
-            this.next();
-        }
-        next() {
-            while (this.busy < LOADERS && this.waiting.length) {
-                const job = this.waiting.shift();
-                this.busy++;
-                Promise.resolve(this.run(job)).finally(() => {
-                    this.busy--;
-                    this.next();
-                });
-            }
-        }
-    }
-
     // ----- Pictures
 
     // Pictures are loaded when a room needs them: the title's behind the loading bar, each room's
-    // as it opens, the next room's and those of the things the game creates (the celebration)
-    // a few at a time while the page is idle. At most HELD pictures are kept; those not drawn for
-    // a while are let go first.
+    // as it opens (before anything else), the next room's and those of the things the game
+    // creates (the celebration) soon after. At most HELD pictures are kept; those not drawn for a
+    // while are let go first.
     const HELD = 160;
+    const KEEP_MS = 10000;
+    // Bitmaps are made per picture, look and size in pixels, sizes taken up a ladder of
+    // SIZE_STEP (a bitmap at most that much larger than drawn is drawn a little smaller), so that
+    // a picture shown at several sizes has one bitmap for each and a room at rest makes none.
+    // They are let go least recently drawn first once RASTER_BYTES are held.
+    const SIZE_STEP = 1.06;
+    const RASTER_BYTES = 48 * 1024 * 1024;
+
+    const stepUp = (n) => Math.max(1, Math.ceil(SIZE_STEP ** Math.ceil(Math.log(n) / Math.log(SIZE_STEP)) - 1e-9));
 
     class Pictures {
-        constructor(paths) {
+        constructor(paths, fetcher, onArrival) {
             this.paths = paths;
+            this.fetcher = fetcher;
+            this.onArrival = onArrival;
             this.images = new Array(paths.length).fill(null);
             this.used = new Float64Array(paths.length);  // when each was last drawn
-            this.loads = new Map();   // index -> {started, promise, resolve}
-            this.rasters = new Map(); // "index/look" -> {canvas, width, height, used}
+            this.loads = new Map();    // index -> promise settled when it is in (or cannot be)
+            this.rasters = new Map();  // "index/look/width/height" -> {canvas, bytes}, oldest first
+            this.rasterBytes = 0;
+            this.made = 0;             // bitmaps made since the start
             this.held = 0;
-            this.queue = new Queue((i) => this.fetch(i));
-            this.later = [];          // loaded while the page is idle
-            this.idle = 0;
         }
-        fetch(i) {
-            const entry = this.loads.get(i);
-            entry.started = true;
-            const image = new Image();
-            image.decoding = "async";
-            image.src = "content/" + this.paths[i];
-            return image.decode().then(() => {
-                this.images[i] = image;
-                this.used[i] = performance.now();
-                this.held++;
-            }, () => {
-                console.warn(`content/${this.paths[i]}: cannot be drawn`);
-            }).finally(entry.resolve);
-        }
-        // Loads a picture once; `first` puts it before the ones still waiting. The promise
-        // settles when the picture is in (or cannot be had).
-        load(i, first) {
-            let entry = this.loads.get(i);
-            if (!entry) {
-                entry = {started: false};
-                entry.promise = new Promise((resolve) => (entry.resolve = resolve));
-                this.loads.set(i, entry);
-                this.queue.add(i, first);
-            } else if (first && !entry.started) {
-                const at = this.queue.waiting.indexOf(i);
-                if (at > 0) {
-                    this.queue.waiting.splice(at, 1);
-                    this.queue.waiting.unshift(i);
-                }
+        url(i) { return "content/" + this.paths[i]; }
+        // Loads a picture once, at that place in the line; the promise settles when the picture
+        // is in (or cannot be had).
+        load(i, place) {
+            if (this.images[i]) return Promise.resolve();
+            const known = this.loads.get(i);
+            if (known) {
+                this.fetcher.get(this.url(i), place);  // moves it up if it still waits
+                return known;
             }
-            return entry.promise;
-        }
-        // Pictures to load one by one while the page has nothing else to do.
-        whenIdle(list) {
-            this.later.push(...list.filter((i) => !this.loads.has(i)));
-            if (this.idle) return;
-            const idle = window.requestIdleCallback || ((f) => setTimeout(f, 50));
-            const step = () => {
-                this.idle = 0;
-                while (this.later.length && this.loads.has(this.later[0])) this.later.shift();
-                if (!this.later.length) return;
-                if (this.queue.busy === 0) this.load(this.later.shift(), false);
-                this.idle = idle(step);
-            };
-            this.idle = idle(step);
+            const p = this.fetcher.get(this.url(i), place).then(async (blob) => {
+                if (!blob) return;
+                const image = new Image();
+                image.decoding = "async";
+                const address = URL.createObjectURL(blob);
+                image.src = address;
+                try {
+                    await image.decode();
+                    this.images[i] = image;
+                    this.used[i] = performance.now();
+                    this.held++;
+                    this.onArrival();
+                } catch (e) {
+                    console.warn(`${this.url(i)}: cannot be drawn`);
+                } finally {
+                    URL.revokeObjectURL(address);
+                    this.loads.delete(i);
+                }
+            });
+            this.loads.set(i, p);
+            return p;
         }
         // A bitmap of the picture at about w x h canvas pixels, or null while it is not in.
         raster(i, look, w, h, now) {
             const image = this.images[i];
             if (!image) return null;
             this.used[i] = now;
-            const key = `${i}/${look}`;
+            const width = stepUp(w), height = stepUp(h);
+            const key = `${i}/${look}/${width}/${height}`;
             let r = this.rasters.get(key);
-            if (!r || r.width < w || r.height < h || r.width > w * REUSE + 1 || r.height > h * REUSE + 1) {
-                const width = Math.max(1, Math.ceil(w * HEADROOM));
-                const height = Math.max(1, Math.ceil(h * HEADROOM));
-                const c = document.createElement("canvas");
-                c.width = width;
-                c.height = height;
-                const g = c.getContext("2d");
-                g.drawImage(image, 0, 0, width, height);
-                if (look === 1) {
-                    // Every drawn pixel in the one flat shadow colour.
-                    g.globalCompositeOperation = "source-in";
-                    g.fillStyle = SHADOW;
-                    g.fillRect(0, 0, width, height);
-                }
-                r = {canvas: c, width, height, used: now};
+            if (r) {
+                // The most recently drawn go last.
+                this.rasters.delete(key);
                 this.rasters.set(key, r);
+                return r;
             }
-            r.used = now;
+            const c = document.createElement("canvas");
+            c.width = width;
+            c.height = height;
+            const g = c.getContext("2d");
+            g.drawImage(image, 0, 0, width, height);
+            if (look === 1) {
+                // Every drawn pixel in the one flat shadow colour.
+                g.globalCompositeOperation = "source-in";
+                g.fillStyle = SHADOW;
+                g.fillRect(0, 0, width, height);
+            }
+            r = {canvas: c, bytes: width * height * 4};
+            this.made++;
+            this.rasters.set(key, r);
+            this.rasterBytes += r.bytes;
+            for (const [k, old] of this.rasters) {
+                if (this.rasterBytes <= RASTER_BYTES || old === r) break;
+                this.rasters.delete(k);
+                this.rasterBytes -= old.bytes;
+            }
             return r;
         }
-        // Lets go of bitmaps not drawn for a while, and of the pictures longest undrawn when
-        // more than HELD are in.
+        // Lets go of the pictures longest undrawn when more than HELD are in, with their bitmaps.
         trim(now) {
-            for (const [key, r] of this.rasters)
-                if (now - r.used > KEEP_MS) this.rasters.delete(key);
             if (this.held <= HELD) return;
             const old = [];
             for (let i = 0; i < this.images.length; i++)
                 if (this.images[i] && now - this.used[i] > KEEP_MS) old.push(i);
             old.sort((a, b) => this.used[a] - this.used[b]);
-            for (const i of old.slice(0, this.held - HELD)) {
+            const gone = new Set(old.slice(0, this.held - HELD));
+            for (const i of gone) {
                 this.images[i] = null;
-                this.loads.delete(i);
-                this.rasters.delete(`${i}/0`);
-                this.rasters.delete(`${i}/1`);
                 this.held--;
+            }
+            for (const [key, r] of this.rasters) {
+                if (!gone.has(Number(key.split("/")[0]))) continue;
+                this.rasters.delete(key);
+                this.rasterBytes -= r.bytes;
             }
         }
     }
@@ -219,56 +195,58 @@
 
     // The recordings are fetched once and kept compressed; each is decoded when it is first
     // played and kept decoded while it is among the DECODED most recently played, so that the
-    // voices take little memory on a phone. A sound asked for while it is being decoded holds
-    // its channel and starts as soon as it is ready.
+    // voices take little memory on a phone. A sound asked for while it is still coming or being
+    // decoded holds its channel and starts as soon as it is ready, if that is within LATE_MS.
     const DECODED = 48;
+    const LATE_MS = 2500;
     const EARLY = ["snd_button", "snd_no"];  // decoded as soon as they are in
 
     class Sounds {
-        constructor(list) {
+        constructor(list, fetcher) {
             this.list = list;  // by sound number: {name, file}
+            this.fetcher = fetcher;
             this.context = new (window.AudioContext || window.webkitAudioContext)();
             this.bytes = new Array(list.length).fill(null);
             this.decoded = new Map();   // sound -> AudioBuffer, oldest first
             this.decoding = new Map();  // sound -> promise of its AudioBuffer
-            this.fetching = new Map();  // sound -> promise of its bytes
-            // Per channel: null, or {sound, source} (source null while the sound is decoded).
+            this.fetching = new Map();  // sound -> promise settled when its bytes are in
+            // Per channel: null, or {sound, source} (source null while the sound is made ready).
             this.channels = new Array(CHANNELS).fill(null);
             this.unlocked = false;
-            this.hidden = document.visibilityState === "hidden";
+            // Why sound is off for now ("hidden", "upright"): it plays when there is no reason.
+            this.quiet = new Set(document.visibilityState === "hidden" ? ["hidden"] : []);
             this.played = [];  // names of the sounds started, for the debug hook
             this.covered = () => false;  // whether something covers the game; the page sets it
             this.wasCovered = false;
             this.done = 0;
             this.total = list.filter((s) => s.file).length;
-            this.queue = new Queue((i) => this.fetch(i));
+            this.byFile = new Map(list.map((s, i) => [s.file, i]));
             // The parents' two volumes: voices and effects each through a gain of their own.
             this.gains = TindleboxParents.volumeGains(this.context);
         }
+        url(i) { return "sounds/" + this.list[i].file; }
         // The click and the "no", fetched and decoded before the title shows: the first tap
         // is heard.
         loadFirst() {
             return Promise.all(this.list.map((s, i) => (EARLY.includes(s.name) && s.file
-                ? this.fetch(i).then(() => this.bytes[i] && this.decode(i)).catch(() => {})
+                ? this.fetch(i, NOW).then(() => this.bytes[i] && this.decode(i)).catch(() => {})
                 : null)));
         }
-        loadAll() {
-            this.list.forEach((s, i) => {
-                if (s.file && !this.fetching.has(i)) this.queue.add(i, false);
+        fetch(i, place) {
+            if (!this.list[i] || !this.list[i].file) return Promise.resolve();
+            const known = this.fetching.get(i);
+            if (known) {
+                if (!this.bytes[i]) this.fetcher.get(this.url(i), place);
+                return known;
+            }
+            const p = this.fetcher.get(this.url(i), place).then(async (blob) => {
+                if (!blob) {
+                    this.fetching.delete(i);
+                    return;
+                }
+                this.bytes[i] = await blob.arrayBuffer();
+                this.done++;
             });
-        }
-        fetch(i) {
-            if (this.fetching.has(i)) return this.fetching.get(i);
-            const url = "sounds/" + this.list[i].file;
-            const p = fetch(url)
-                .then((r) => {
-                    if (!r.ok) throw new Error(`${url}: ${r.status}`);
-                    return r.arrayBuffer();
-                })
-                .then((bytes) => {
-                    this.bytes[i] = bytes;
-                    this.done++;
-                }, (e) => console.warn(`${url}: cannot be had (${e.message})`));
             this.fetching.set(i, p);
             return p;
         }
@@ -291,7 +269,7 @@
                     return buffer;
                 }, (e) => {
                     this.decoding.delete(i);
-                    console.warn(`sounds/${this.list[i].file}: cannot be played (${e && e.message ? e.message : e})`);
+                    console.warn(`${this.url(i)}: cannot be played (${e && e.message ? e.message : e})`);
                     throw e;
                 });
             this.decoding.set(i, p);
@@ -299,7 +277,7 @@
         }
         // The first tap lets sound start (browsers keep it off until the page is touched).
         unlock() {
-            if (this.hidden) return;
+            if (this.quiet.size) return;
             if (this.context.state !== "running") this.context.resume().catch(() => {});
             if (!this.unlocked) {
                 this.unlocked = true;
@@ -326,12 +304,22 @@
             return now;
         }
         play(channel, sound) {
-            if (!this.bytes[sound] || this.hushed()) return false;
+            if (!this.list[sound] || !this.list[sound].file || this.hushed()) return false;
             this.stop(channel);
             const slot = {sound, source: null};
             this.channels[channel] = slot;
-            this.decode(sound).then((buffer) => {
+            const asked = performance.now();
+            const ready = this.bytes[sound] ? Promise.resolve() : this.fetch(sound, NOW);
+            ready.then(() => {
+                if (!this.bytes[sound]) throw new Error("not had");
+                return this.decode(sound);
+            }).then((buffer) => {
                 if (this.channels[channel] !== slot) return;  // stopped or replaced meanwhile
+                // A prompt that comes too late to belong to what is on screen is let go.
+                if (performance.now() - asked > LATE_MS) {
+                    this.channels[channel] = null;
+                    return;
+                }
                 const source = this.context.createBufferSource();
                 source.buffer = buffer;
                 source.connect(this.gains.of(this.list[sound]));
@@ -342,7 +330,7 @@
                 source.start(0);
                 this.played.push(this.list[sound].name);
                 if (this.played.length > 200) this.played.splice(0, 100);
-            }, () => {
+            }).catch(() => {
                 if (this.channels[channel] === slot) this.channels[channel] = null;
             });
             return true;
@@ -358,12 +346,15 @@
                 // Already stopped.
             }
         }
-        // Sound pauses while the page is hidden and goes on when it comes back.
-        visible(shown) {
-            this.hidden = !shown;
-            if (!shown) this.context.suspend().catch(() => {});
+        // Sound pauses while there is a reason (the page hidden, a phone held upright) and goes
+        // on when the last one is gone.
+        hush(reason, on) {
+            if (on) this.quiet.add(reason);
+            else this.quiet.delete(reason);
+            if (this.quiet.size) this.context.suspend().catch(() => {});
             else if (this.unlocked) this.context.resume().catch(() => {});
         }
+        visible(shown) { this.hush("hidden", !shown); }
     }
 
     // ----- House ads
@@ -397,26 +388,33 @@
 
     // ----- Drawing
 
+    // The room is drawn as large as the canvas allows; the bars beside it (or above and below)
+    // carry its background on: the picture's outermost pixels drawn out to the edge, or its
+    // colour.
     function drawFrame(page, items, x, y, scale, roomWidth, roomHeight, background, colour) {
         const now = performance.now();
         if (page.sounds) page.sounds.hushed();
         const g = draw2d;
+        page.drawn++;
         g.setTransform(1, 0, 0, 1, 0, 0);
         g.globalAlpha = 1;
-        g.fillStyle = BARS;
-        g.fillRect(0, 0, canvas.width, canvas.height);
         const w = roomWidth * scale, h = roomHeight * scale;
+        const fill = background >= 0 ? NO_BACKGROUND : "#" + colour.toString(16).padStart(6, "0");
+        g.fillStyle = fill;
+        g.fillRect(0, 0, canvas.width, canvas.height);
+        if (background >= 0) {
+            const r = page.pictures.raster(background, 0, w, h, now);
+            if (r) {
+                drawBars(g, r.canvas, x, y, w, h);
+                g.drawImage(r.canvas, x, y, w, h);
+            } else {
+                page.pictures.load(background, NOW);
+            }
+        }
         g.save();
         g.beginPath();
         g.rect(x, y, w, h);
         g.clip();
-        g.fillStyle = background >= 0 ? NO_BACKGROUND : "#" + colour.toString(16).padStart(6, "0");
-        g.fillRect(x, y, w, h);
-        if (background >= 0) {
-            const r = page.pictures.raster(background, 0, w, h, now);
-            if (r) g.drawImage(r.canvas, x, y, w, h);
-            else page.pictures.load(background, true);
-        }
         for (let i = 0; i + 8 <= items.length; i += 8) {
             const picture = items[i], look = items[i + 1], flip = items[i + 6];
             const ax = x + items[i + 2] * scale, ay = y + items[i + 3] * scale;
@@ -424,7 +422,7 @@
             if (aw < 0.5 || ah < 0.5) continue;
             const r = picture >= 0 ? page.pictures.raster(picture, look, aw, ah, now) : null;
             if (!r) {
-                if (picture >= 0) page.pictures.load(picture, true);
+                if (picture >= 0) page.pictures.load(picture, NOW);
                 // A soft placeholder where the picture will be, so that the thing can be found.
                 g.fillStyle = "rgba(255, 255, 255, 0.43)";
                 roundRect(g, ax, ay, aw, ah, Math.min(aw, ah) * 0.2);
@@ -446,6 +444,17 @@
             page.pictures.trim(now);
         }
         page.letterbox = {x, y, scale};
+    }
+
+    // The background's edge columns stretched over the side bars, its edge rows over the bars
+    // above and below; the corners keep the fill.
+    function drawBars(g, picture, x, y, w, h) {
+        const pw = picture.width, ph = picture.height;
+        const right = canvas.width - (x + w), below = canvas.height - (y + h);
+        if (x > 0) g.drawImage(picture, 0, 0, 1, ph, 0, y, x + 1, h);
+        if (right > 0) g.drawImage(picture, pw - 1, 0, 1, ph, x + w - 1, y, right + 1, h);
+        if (y > 0) g.drawImage(picture, 0, 0, pw, 1, x, 0, w, y + 1);
+        if (below > 0) g.drawImage(picture, 0, ph - 1, pw, 1, x, y + h - 1, w, below + 1);
     }
 
     function roundRect(g, x, y, w, h, r) {
@@ -506,34 +515,31 @@
             document.addEventListener(type, (e) => e.preventDefault(), {passive: false});
     }
 
-    // ----- Offline
-
-    function registerWorker(page) {
-        if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
-        // The browser looks for a new build of the worker as pages load; a new build is kept for
-        // the next start.
-        navigator.serviceWorker.register("sw.js").then(() => {
-            page.worker = true;
-        }, (e) => console.warn(`the game cannot be kept offline: ${e.message}`));
-    }
-
-    // Whether the whole game is in the service worker's cache.
-    function askCached() {
-        if (!("serviceWorker" in navigator)) return Promise.resolve(null);
-        return navigator.serviceWorker.ready.then((registration) => new Promise((resolve) => {
-            const worker = registration.active;
-            if (!worker) return resolve(null);
-            const answer = (e) => {
-                if (!e.data || e.data.type !== "cached") return;
-                navigator.serviceWorker.removeEventListener("message", answer);
-                resolve(e.data);
-            };
-            navigator.serviceWorker.addEventListener("message", answer);
-            worker.postMessage({type: "cached?"});
-        }));
-    }
-
     // ----- Start
+
+    // What each room needs when it is entered: its pictures and opening sounds before anything
+    // else, then the next room's. The times are kept for the debug hook: when each room was
+    // entered and when all its pictures were in.
+    function roomEntered(page, room) {
+        page.room = room;
+        const pictures = page.rooms[room] || [];
+        const entry = {room, entered: performance.now(), ready: null, pictures: pictures.length};
+        page.entries.push(entry);
+        if (page.entries.length > 400) page.entries.splice(0, 200);
+        Promise.all(pictures.map((i) => page.pictures.load(i, NOW)))
+            .then(() => (entry.ready = performance.now()));
+        for (const s of openingSounds(page, room)) page.sounds.fetch(s, NOW);
+        for (const i of page.rooms[room + 1] || []) page.pictures.load(i, SOON);
+        for (const s of openingSounds(page, room + 1)) page.sounds.fetch(s, SOON);
+        if (room === 0) page.takeOver();
+    }
+
+    function openingSounds(page, room) {
+        if (room < 0 || room >= page.rooms.length) return [];
+        if (!page.opening.has(room))
+            page.opening.set(room, JSON.parse(page.module.UTF8ToString(page.module._tb_opening_sounds(room))));
+        return page.opening.get(room);
+    }
 
     async function boot() {
         const progress = new Progress();
@@ -546,8 +552,11 @@
         ]);
         const page = {
             pictures: null, sounds: null, gate: new TindleboxGate(), letterbox: {x: 0, y: 0, scale: 1},
-            lastTrim: 0, rooms: [], ready: false, worker: false, volumes: [100, 100],
+            lastTrim: 0, rooms: [], ready: false, worker: false, fetcher: new Fetcher(),
+            room: -1, entries: [], opening: new Map(), drawn: 0, upright: false,
+            registration: null, restart: false, volumes: [100, 100],
         };
+        page.takeOver = () => takeOver(page);
         page.module = await createTindlebox({
             wasmBinary: wasm,
             page: {
@@ -564,10 +573,7 @@
                     page.volumes = [voice, effects];
                     if (page.sounds) page.sounds.gains.set(voice, effects);
                 },
-                roomEntered: (room) => {
-                    for (const i of page.rooms[room] || []) page.pictures.load(i, true);
-                    page.pictures.whenIdle(page.rooms[room + 1] || []);
-                },
+                roomEntered: (room) => roomEntered(page, room),
             },
         });
         const m = page.module;
@@ -583,8 +589,8 @@
         if (!loaded) throw new Error(m.UTF8ToString(m._tb_text()));
         const assets = JSON.parse(m.UTF8ToString(m._tb_assets()));
         page.rooms = assets.rooms;
-        page.pictures = new Pictures(assets.pictures);
-        page.sounds = new Sounds(assets.sounds);
+        page.pictures = new Pictures(assets.pictures, page.fetcher, () => m._tb_redraw());
+        page.sounds = new Sounds(assets.sounds, page.fetcher);
         // The card's state is the ad SDK's, asked as each sound starts: the page shows the card
         // only after the frame.
         page.sounds.covered = () => page.gate.up || page.module._tb_interstitial_showing() !== 0;
@@ -596,7 +602,7 @@
         let first = 0;
         await Promise.all([
             ...assets.pictures.slice(0, assets.first).map((_, i) =>
-                page.pictures.load(i, false).then(() => titleDone(++first / (assets.first + 1)))),
+                page.pictures.load(i, NOW).then(() => titleDone(++first / (assets.first + 1)))),
             page.sounds.loadFirst(),
         ]);
         titleDone(1);
@@ -607,10 +613,10 @@
         page.firstFiles = performance.getEntriesByType("resource").map((e) => e.name);
         page.ready = true;
         publish(page);
+        watchUpright(page);
 
-        // Then the voices, the pictures of what the game creates, and the offline copy of it all.
-        page.sounds.loadAll();
-        page.pictures.whenIdle(assets.created);
+        // Then the pictures of what the game creates, and the offline copy of it all.
+        for (const i of assets.created) page.pictures.load(i, SOON);
         registerWorker(page);
     }
 
@@ -640,6 +646,12 @@
             // The files the page had fetched when the title screen showed.
             firstFiles: () => page.firstFiles.slice(),
             cached: askCached,
+            // Each room entered: when, and when all its pictures were in (performance.now()).
+            entries: () => page.entries.map((e) => ({...e})),
+            // Bitmaps made and held, and frames the page has drawn.
+            drawing: () => ({made: page.pictures.made, held: page.pictures.rasters.size,
+                             bytes: page.pictures.rasterBytes, drawn: page.drawn}),
+            upright: () => page.upright,
         });
     }
 

@@ -46,7 +46,7 @@ async function toMenu(page) {
     await s.waitForRoom(page, "rm_menu_01");
 }
 
-test("the page loads with no console errors and shows the title screen, sharp and letterboxed",
+test("the page loads with no console errors and shows the title screen, sharp, its bars filled",
      async (t) => {
     const {page} = await phone(t);
     assert.equal(await page.evaluate(() => window.tindlebox.room()), "rm_title");
@@ -62,8 +62,10 @@ test("the page loads with no console errors and shows the title screen, sharp an
     const box = d.letterbox;
     assert.ok(Math.abs(box.scale - 450 / 800) < 1e-9 && Math.abs(box.x - 40) < 1e-9 && box.y === 0,
               JSON.stringify(box));
-    for (const [x, y] of [[10, 450], [70, 100], [1530, 450], [1590, 800]])
-        assert.deepEqual(shot.at(x, y), [0, 0, 0], `bar at ${x},${y}`);
+    // The bars carry the room's background on: each is the colour of the room's edge beside it.
+    for (const [x, y, edge] of [[10, 450, 82], [70, 100, 82], [1530, 450, 1518], [1590, 800, 1518]])
+        assert.ok(s.distance(shot.at(x, y), shot.at(edge, y)) < 12,
+                  `bar at ${x},${y}: ${shot.at(x, y)} beside the room's ${shot.at(edge, y)}`);
     // Room points to screenshot pixels.
     const px = (rx, ry) => [(box.x + rx * box.scale) * 2, (box.y + ry * box.scale) * 2];
     const sky = shot.at(...px(60, 300));

@@ -3,6 +3,7 @@
 // before its title screen shows and in all, raw and gzip-compressed, into
 // build/web-test-artifacts/download-sizes.json.
 import assert from "node:assert/strict";
+import {createHash} from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import {after, before, test as nodeTest} from "node:test";
@@ -61,10 +62,7 @@ test("after one visit the game reloads and plays offline, from its own cache", a
     const unique = [...new Set(first)];
 
     // The service worker keeps every file of the game.
-    const cached = await page.waitForFunction(async () => {
-        const c = await window.tindlebox.cached();
-        return c && c.held === c.files && c;
-    }, null, {timeout: 60000, polling: 500}).then((h) => h.jsonValue());
+    const cached = await s.untilCached(page, 120000);
     const files = siteFiles();
     // With its manifest, icons and worker, the browser finds the game installable as an app.
     const cdp = await context.newCDPSession(page);
@@ -73,15 +71,17 @@ test("after one visit the game reloads and plays offline, from its own cache", a
     // (The test browser's windows are private ones, which Chrome never installs from.)
     assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== "in-incognito"), [], "installable");
     const manifest = await page.evaluate(() => fetch("manifest.webmanifest").then((r) => r.json()));
-    assert.deepEqual(manifest.icons.map((i) => i.sizes), ["192x192", "512x512"]);
+    assert.deepEqual(manifest.icons.map((i) => [i.sizes, i.purpose]),
+                     [["192x192", "any"], ["512x512", "any"], ["512x512", "maskable"]]);
+    assert.equal(manifest.id, "./");
     assert.equal(manifest.orientation, "landscape");
     for (const icon of manifest.icons) {
         const png = fs.readFileSync(path.join(s.site, icon.src));
         const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
         assert.equal(`${w}x${h}`, icon.sizes, icon.src);
     }
-    // Every file but the worker itself, and the page's own address.
-    assert.equal(cached.files, files.filter((f) => f !== "sw.js").length + 1);
+    // Every file but the worker itself, the page kept once, under the site's own address.
+    assert.equal(cached.files, files.filter((f) => f !== "sw.js").length);
     const firstVisit = server.requests.reduce((n, r) => n + r.bytes, 0);
 
     const report = {
@@ -105,11 +105,14 @@ test("after one visit the game reloads and plays offline, from its own cache", a
     serving = false;
     await context.setOffline(true);
     const fromWorker = [];
-    page.on("response", (r) => fromWorker.push(r.fromServiceWorker()));
+    // (Pictures are drawn from blob: addresses of bytes the page already holds.)
+    page.on("response", (r) => r.url().startsWith("blob:") || fromWorker.push([r.url(), r.fromServiceWorker()]));
     page.problems.length = 0;
     await page.reload();
     await page.waitForFunction(() => window.tindlebox && window.tindlebox.ready(), null, {timeout: 30000});
-    assert.ok(fromWorker.length > 5 && fromWorker.every(Boolean), "everything came from the cache");
+    assert.ok(fromWorker.length > 5, "the page loaded");
+    assert.deepEqual(fromWorker.filter(([, cached]) => !cached).map(([url]) => url), [],
+                     "everything came from the cache");
     await s.waitFrames(page, 20);
     const shot = await s.screenshot(page, "offline-title");
     const [button] = await s.instancesOf(page, "obj_play_btn");
@@ -121,10 +124,8 @@ test("after one visit the game reloads and plays offline, from its own cache", a
     await s.waitForRoom(page, "rm_menu_01");
     await s.tapObject(page, "obj_animals");
     await s.waitForRoom(page, "rm_animals_01");
-    await page.waitForFunction(() => {
-        const l = window.tindlebox.loaded();
-        return l.sounds[0] === l.sounds[1];
-    }, null, {timeout: 20000});
+    // (Voices are taken from the offline copy as the rooms ask for them.)
+    await page.waitForFunction(() => window.tindlebox.played().length >= 2, null, {timeout: 20000});
     await s.waitFrames(page, 60);
     const played = await page.evaluate(() => window.tindlebox.played());
     assert.ok(played.length >= 2, `the voices play offline: ${played}`);
@@ -135,8 +136,47 @@ test("after one visit the game reloads and plays offline, from its own cache", a
     assert.deepEqual(page.problems, []);
 });
 
-test("a new build replaces the cached game once the old one's pages are closed", async (t) => {
-    // A copy of the site that this test rebuilds by hand: a changed page and a new version.
+// A copy of the site rebuilt by hand, as make-site would: a marked page, its new digest in the
+// worker's list, and a new version.
+const digest16 = (text) => createHash("sha256").update(text).digest("hex").slice(0, 16);
+
+function newBuild(copy, mark) {
+    const oldPage = fs.readFileSync(path.join(copy, "index.html"), "utf8");
+    const page = oldPage.replace(/<html lang="en"[^>]*>/, `<html lang="en" data-build="${mark}">`);
+    fs.writeFileSync(path.join(copy, "index.html"), page);
+    let worker = fs.readFileSync(path.join(copy, "sw.js"), "utf8");
+    const version = worker.match(/const VERSION = "([0-9a-f]+)"/)[1];
+    worker = worker.replace(version, digest16(version + mark));
+    assert.match(worker, new RegExp(`"\\./",\\s*"${digest16(oldPage)}"`), "the page's digest in the worker");
+    worker = worker.replace(digest16(oldPage), digest16(page));
+    fs.writeFileSync(path.join(copy, "sw.js"), worker);
+}
+
+// The build a page plays, once it is up (through reloads it does itself).
+async function buildOf(page, timeout = 30000) {
+    const until = Date.now() + timeout;
+    for (;;) {
+        try {
+            await page.waitForFunction(() => window.tindlebox && window.tindlebox.ready(), null, {timeout: 5000});
+            return await page.evaluate(() => document.documentElement.dataset.build || "");
+        } catch (e) {
+            if (Date.now() > until) throw e;
+        }
+    }
+}
+
+async function waitForBuild(page, mark, timeout = 30000) {
+    const until = Date.now() + timeout;
+    let seen = await buildOf(page);
+    while (seen !== mark && Date.now() < until) {
+        await page.waitForTimeout(300);
+        seen = await buildOf(page);
+    }
+    return seen;
+}
+
+test("a new build found on a reload takes over at the title screen, and never in the middle of a room",
+     async (t) => {
     const copy = fs.mkdtempSync(path.join(s.artifacts, "site-"));
     t.after(() => fs.rmSync(copy, {recursive: true, force: true}));
     fs.cpSync(s.site, copy, {recursive: true});
@@ -145,40 +185,43 @@ test("a new build replaces the cached game once the old one's pages are closed",
     const context = await browser.newContext(s.PHONE);
     t.after(() => context.close());
     await s.stayHome(context, server.url);
-    const visit = async () => {
-        const page = await s.open(context, server.url);
-        const c = await page.waitForFunction(async () => {
-            const answer = await window.tindlebox.cached();
-            return answer && answer.held === answer.files && answer;
-        }, null, {timeout: 60000, polling: 200}).then((h) => h.jsonValue());
-        // The browser looks for a new build (as it does from time to time as pages load), and
-        // what it finds is fetched before the page goes.
-        await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-        await page.waitForFunction(async () => !(await navigator.serviceWorker.getRegistration()).installing,
-                                   null, {timeout: 60000, polling: 200});
-        const marked = await page.evaluate(() => document.documentElement.dataset.build || "");
-        const caches = await page.evaluate(() => caches.keys());
-        assert.deepEqual(page.problems, []);
-        await page.close();
-        return {version: c.version, marked, caches};
-    };
-    const first = await visit();
-    assert.equal(first.marked, "");
+    const page = await s.open(context, server.url);
+    const first = await s.untilCached(page, 120000);
+    assert.equal(await buildOf(page), "");
 
-    const worker = fs.readFileSync(path.join(copy, "sw.js"), "utf8");
-    const version = worker.match(/const VERSION = "([0-9a-f]+)"/)[1];
-    fs.writeFileSync(path.join(copy, "sw.js"), worker.replace(version, version.slice(0, -4) + "beef"));
-    const page = fs.readFileSync(path.join(copy, "index.html"), "utf8");
-    fs.writeFileSync(path.join(copy, "index.html"), page.replace("<html lang=\"en\">", "<html lang=\"en\" data-build=\"two\">"));
+    // A new build on the server. The test only reloads, as a player would; the page finds the
+    // build, and since it is at its title screen, starts again on it.
+    newBuild(copy, "two");
+    let reloads = 0;
+    let seen = "";
+    while (seen !== "two" && reloads < 2) {
+        await page.reload();
+        reloads++;
+        seen = await waitForBuild(page, "two", 20000);
+    }
+    assert.equal(seen, "two", `the new build is in use after ${reloads} reload(s)`);
+    t.diagnostic(`the new build in use after ${reloads} reload(s)`);
+    const two = await s.untilCached(page, 60000);
+    assert.notEqual(two.version, first.version);
+    // The cache is named after the site's path and the build; the old one is gone.
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [`tindlebox:/:${two.version}`]);
+    fs.writeFileSync(path.join(s.artifacts, "update-reloads.json"), JSON.stringify({reloads}));
 
-    // The next visit still plays the old build from its cache and fetches the new one; the visit
-    // after it plays the new build, and the old cache is gone.
-    const second = await visit();
-    assert.equal(second.marked, "", "the open game keeps its build");
-    // (The browser may take a moment to let the closed page go.)
-    let seen = await visit();
-    for (let i = 0; i < 3 && seen.marked !== "two"; i++) seen = await visit();
-    assert.equal(seen.marked, "two", "the new page is served");
-    assert.notEqual(seen.version, first.version);
-    assert.deepEqual(seen.caches, [`tindlebox-${seen.version}`], "one cache, the new build's");
+    // A child plays in a room when the next build comes (found by a second page of the game):
+    // the room goes on; the new build takes over when the child is back at the title.
+    await s.tapObject(page, "obj_play_btn");
+    await s.waitForRoom(page, "rm_menu_01");
+    await page.evaluate(() => (window.__stayed = true));
+    newBuild(copy, "three");
+    const other = await s.open(context, server.url);
+    assert.equal(await waitForBuild(other, "three", 30000), "three", "the page at its title takes it");
+    await s.waitFrames(page, 60);
+    assert.equal(await page.evaluate(() => window.__stayed === true && window.tindlebox.room()), "rm_menu_01",
+                 "the page in a room is not started again");
+    assert.equal(await buildOf(page), "two");
+    await s.tapObject(page, "obj_menu_close");
+    await s.waitForRoom(page, "rm_main_menu");
+    await s.tapObject(page, "obj_main_close_btn");
+    assert.equal(await waitForBuild(page, "three", 30000), "three", "back at the title, it starts on the new build");
+    assert.deepEqual(other.problems, []);
 });

@@ -138,16 +138,20 @@ test("the game runs at the room speed, and after a stall goes on instead of raci
 
 test("the room follows the page through rotations, and taps still land", async (t) => {
     const {page} = await phone(t);
-    await page.setViewportSize({width: 450, height: 800});
+    // Upright with a short side of 600 CSS pixels or more (a small tablet): the game plays on.
+    // (A phone's narrower screen held upright pauses: tests/web/phones.test.mjs.)
+    await page.setViewportSize({width: 640, height: 1138});
     await page.waitForFunction(() => window.tindlebox.describe().orientation === 1);
     const d = await s.describe(page);
-    assert.deepEqual(d.canvas, [900, 1600]);
-    // The room fits the width: 450 x 281.25 CSS pixels, bars above and below.
-    assert.ok(d.letterbox.x === 0 && Math.abs(d.letterbox.scale - 450 / 1280) < 1e-9 && d.letterbox.y > 250,
+    assert.deepEqual(d.canvas, [1280, 2276]);
+    // The room fits the width: 640 x 400 CSS pixels, bars above and below.
+    assert.ok(d.letterbox.x === 0 && Math.abs(d.letterbox.scale - 640 / 1280) < 1e-9 && d.letterbox.y > 300,
               JSON.stringify(d.letterbox));
     const shot = await s.screenshot(page, "title-portrait");
-    assert.deepEqual(shot.at(450, 100), [0, 0, 0], "a bar above");
-    assert.deepEqual(shot.at(450, 1500), [0, 0, 0], "a bar below");
+    // The bars carry the title's background on: its top row above, its bottom row below.
+    const top = d.letterbox.y * 2, bottom = top + 800 * 2 * d.letterbox.scale;
+    assert.ok(s.distance(shot.at(640, 100), shot.at(640, top + 2)) < 24, "a bar above, the room's sky");
+    assert.ok(s.distance(shot.at(640, 2200), shot.at(640, bottom - 3)) < 24, "a bar below, the room's ground");
     await s.tapObject(page, "obj_play_btn");
     await s.waitForRoom(page, "rm_menu_01");
     await page.setViewportSize({width: 800, height: 450});

@@ -213,3 +213,68 @@ export async function markRelease(page) {
     });
     return () => page.evaluate(() => window.__released);
 }
+
+// The phone and the tablet of the slow-network and at-rest measurements, held sideways (touch).
+export const SIZES = {
+    phone: {viewport: {width: 915, height: 412}, hasTouch: true, isMobile: true, deviceScaleFactor: 2.625},
+    tablet: {viewport: {width: 1366, height: 1024}, hasTouch: true, isMobile: true, deviceScaleFactor: 2},
+};
+
+// A slow mobile link for the page and for the game's service worker (whose own requests the
+// page's setting does not reach): `kbit` kilobits a second each way, `latency` ms per round trip.
+export async function slowLink(browser, page, {kbit = 400, latency = 400} = {}) {
+    const conditions = {offline: false, latency, downloadThroughput: (kbit * 1000) / 8,
+                        uploadThroughput: (kbit * 1000) / 8};
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", conditions);
+    const b = await browser.newBrowserCDPSession();
+    let id = 1;
+    const slow = async (targetId) => {
+        const {sessionId} = await b.send("Target.attachToTarget", {targetId, flatten: false});
+        for (const [method, params] of [["Network.enable", {}], ["Network.emulateNetworkConditions", conditions]])
+            await b.send("Target.sendMessageToTarget", {sessionId, message: JSON.stringify({id: id++, method, params})});
+    };
+    const seen = new Set();
+    const watch = (info) => {
+        if (info.type !== "service_worker" || seen.has(info.targetId)) return;
+        seen.add(info.targetId);
+        slow(info.targetId).catch(() => {});
+    };
+    b.on("Target.targetCreated", (e) => watch(e.targetInfo));
+    await b.send("Target.setDiscoverTargets", {discover: true});
+    for (const info of (await b.send("Target.getTargets")).targetInfos) watch(info);
+    return async () => {
+        await cdp.detach().catch(() => {});
+        await b.detach().catch(() => {});
+    };
+}
+
+// How busy the page's main thread is over `ms` milliseconds: the fraction of the time spent in
+// tasks, from Chrome's own performance counters.
+export async function busyFraction(page, ms) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Performance.enable");
+    const read = async () => {
+        const {metrics} = await cdp.send("Performance.getMetrics");
+        const m = Object.fromEntries(metrics.map((x) => [x.name, x.value]));
+        return {task: m.TaskDuration, at: m.Timestamp};
+    };
+    const a = await read();
+    await page.waitForTimeout(ms);
+    const b = await read();
+    await cdp.detach();
+    return (b.task - a.task) / (b.at - a.at);
+}
+
+// Waits until the service worker holds every file of the game; returns its answer. (A
+// waitForFunction would not wait: the question is asynchronous, and a promise counts as true.)
+export async function untilCached(page, timeout = 60000) {
+    const until = Date.now() + timeout;
+    for (;;) {
+        const c = await page.evaluate(() => window.tindlebox.cached());
+        if (c && c.held === c.files) return c;
+        if (Date.now() > until) throw new Error(`the offline copy holds ${c && c.held} of ${c && c.files} files`);
+        await page.waitForTimeout(500);
+    }
+}

@@ -1,6 +1,7 @@
 // Checks of the web game's parts that need no browser: the frame steps, the sound channels, the
-// letterbox, the picture table and the packed draw list. Built with emscripten and run with node
-// (scripts/test-web); prints one line per failed check and "N passed, N failed".
+// letterbox, the picture table, the packed draw list and the sounds a room opens with. Built with
+// emscripten and run with node (scripts/test-web); prints one line per failed check and
+// "N passed, N failed".
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "content/load.h"
 #include "frontend/frame_clock.h"
 #include "runtime/game.h"
+#include "opening_sounds.h"
 #include "scene.h"
 #include "frontend/channel_plan.h"
 #include "runtime/null_platform.h"
@@ -198,6 +200,24 @@ void game_content() {
           "game: the title needs a small part of the pictures (" +
               std::to_string(scene.first_pictures()) + " of " +
               std::to_string(scene.pictures().size()) + ")");
+
+    // Every question room speaks its prompt by itself as it opens: the page fetches those sounds
+    // with the room's pictures, so none may be missed.
+    int questions = 0;
+    std::string silent;
+    for (int r = 0; r < static_cast<int>(content.rooms.size()); ++r) {
+        const std::string& name = content.rooms[r].name;
+        if (name.rfind("rm_find_", 0) != 0) continue;
+        ++questions;
+        if (tb::web::opening_sounds(registry, content, r).empty()) silent += " " + name;
+    }
+    check(questions > 20 && silent.empty(),
+          "game: every question room opens with a sound (" + std::to_string(questions) +
+              " rooms; none found in:" + silent + ")");
+    const int past_the_end = static_cast<int>(content.rooms.size());
+    check(tb::web::opening_sounds(registry, content, -1).empty() &&
+              tb::web::opening_sounds(registry, content, past_the_end).empty(),
+          "game: no room, no sounds");
 }
 
 }  // namespace
