@@ -7,13 +7,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
+
+#include "frontend/safe_file.h"
 
 namespace tb::desktop {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uintmax_t kLargestKept = 4 * 1024 * 1024;  // more is no file of ours
+constexpr std::size_t kLargestKept = 4 * 1024 * 1024;  // more is no file of ours
 
 bool write_all(int fd, std::string_view text) {
     while (!text.empty()) {
@@ -41,21 +44,12 @@ frontend::KeptStore::Found FileStore::read(std::string_view name, std::string& t
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found) return Found::Missing;
-    if (error || !fs::is_regular_file(status)) return Found::Unreadable;
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error || size > kLargestKept) return Found::Unreadable;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Found::Unreadable;
-    text.assign(static_cast<std::size_t>(size), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (got != text.size()) return Found::Unreadable;
+    if (error) return Found::Unreadable;
+    // A folder, a FIFO or a file too large for ours in its place is unreadable, found at once.
+    frontend::FileBytes got =
+        frontend::read_regular_file(path.string(), kLargestKept, frontend::EmptyFile::Allowed);
+    if (!got.ok()) return Found::Unreadable;
+    text = std::move(got.bytes);
     return Found::Read;
 }
 

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "file_store.h"
@@ -127,6 +129,10 @@ TEST_F(FileStoreTest, ADamagedSettingsFileGivesTheDefaultsAndIsKeptAside) {
     fs::create_directories(folder / "settings.json");
     EXPECT_EQ(load(store), frontend::Settings{});
     EXPECT_TRUE(fs::is_directory(folder / "settings.json.damaged-3"));
+    // Nor a FIFO, which is refused at once rather than waited on for ever.
+    ASSERT_EQ(::mkfifo((folder / "settings.json").c_str(), 0600), 0);
+    EXPECT_EQ(load(store), frontend::Settings{});
+    EXPECT_EQ(fs::status(folder / "settings.json.damaged-4").type(), fs::file_type::fifo);
 }
 
 TEST_F(FileStoreTest, AFolderThatCannotBeWrittenLetsPlayGoOnAndIsToldOnce) {
