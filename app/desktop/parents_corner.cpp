@@ -1,6 +1,8 @@
 #include "parents_corner.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "gate_view.h"
 #include "shapes.h"
@@ -145,11 +147,19 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
             draw_row_picture(r, rows[row].control, c.row_pictures[row]);
             draw_left(text, rows[row].word, c.row_words[row], c.text_size, kInk);
             const int picked = frontend::chosen(m_data.settings(), rows[row].control);
+            // One size for a row's words: the choice size, or less where the longest of them
+            // would not fit its box with a margin on either side.
+            double size = c.choice_text_size;
+            for (std::size_t k = 0; k < rows[row].choices.size(); ++k) {
+                const double room = c.choices[row][k].width - 2 * u;
+                const double wide = text.width(rows[row].choices[k], size);
+                if (wide > room) size = std::max(c.small_text_size, size * room / wide);
+            }
             for (std::size_t k = 0; k < rows[row].choices.size(); ++k) {
                 const Rect& box = c.choices[row][k];
                 const bool on = static_cast<int>(k) == picked;
                 fill_rounded_rect(r, box, 2 * u, on ? kBlue : kTrack);
-                text.draw(rows[row].choices[k], box.centre_x(), box.centre_y(), c.small_text_size,
+                text.draw(rows[row].choices[k], box.centre_x(), box.centre_y(), size,
                           on ? kWhite : kInk);
             }
         }
@@ -178,6 +188,13 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
                           short_day(rec.last_played),
                       c.figures[a], c.small_text_size, kInk);
         }
+    }
+    const std::array<std::pair<SDL_Color, const char*>, 2> legend{
+        {{kGreen, "right at the first try"}, {kBlue, "finished after a wrong answer"}}};
+    for (std::size_t k = 0; k < legend.size(); ++k) {
+        fill_rounded_rect(r, c.legend_swatches[k], c.legend_swatches[k].height / 2,
+                          legend[k].first);
+        draw_left(text, legend[k].second, c.legend_words[k], c.small_text_size, kInk);
     }
     draw_left(text, "Hardest rooms:", c.hardest_title, c.small_text_size, kInk);
     const auto hard =

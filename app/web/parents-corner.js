@@ -65,6 +65,12 @@ const TindleboxParents = (() => {
       #parents .track { position: relative; height: 0.9em; border-radius: 0.45em; background: #ded2be; overflow: hidden; }
       #parents .track .all { position: absolute; left: 0; top: 0; bottom: 0; background: #2458a8; border-radius: 0.45em; }
       #parents .track .first { position: absolute; left: 0; top: 0; bottom: 0; background: #2e7d32; border-radius: 0.45em; }
+      #parents .hardest-head { display: flex; align-items: baseline; flex-wrap: wrap; column-gap: 2em; }
+      #parents .legend { margin: 0; font-size: 0.85em; }
+      #parents .legend .swatch { display: inline-block; width: 0.9em; height: 0.9em; border-radius: 0.45em;
+        vertical-align: middle; margin-left: 0.8em; }
+      #parents .legend .swatch.first { background: #2e7d32; }
+      #parents .legend .swatch.all { background: #2458a8; }
       #parents .figures { font-size: 0.85em; white-space: nowrap; }
       #parents .hardest { margin: 0.3em 0 0; padding-left: 1.4em; }
     `;
@@ -222,9 +228,22 @@ const TindleboxParents = (() => {
                 list.appendChild(li);
             }
             into.appendChild(list);
+            // What the bars' two colours mean, on the line of the hardest rooms' title (the card
+            // grows no taller for it).
+            const head = document.createElement("div");
+            head.className = "hardest-head";
+            const legend = document.createElement("p");
+            legend.className = "legend";
+            for (const [kind, words] of [["first", "right at the first try"], ["all", "finished after a wrong answer"]]) {
+                const swatch = document.createElement("span");
+                swatch.className = `swatch ${kind}`;
+                swatch.setAttribute("aria-hidden", "true");
+                legend.append(swatch, ` ${words} `);
+            }
             const title = document.createElement("h2");
             title.textContent = "Hardest rooms";
-            into.appendChild(title);
+            head.append(title, legend);
+            into.appendChild(head);
             const hard = document.createElement("ol");
             hard.className = "hardest";
             for (const h of s.hardest) {

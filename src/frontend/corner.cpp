@@ -92,12 +92,17 @@ CornerLayout corner_layout(int out_width, int out_height) {
               Rect{left + 31 * u, top + 2 * u, 26 * u, 8 * u}};
     c.text_size = 3.4 * u;
     c.small_text_size = 2.1 * u;
+    c.choice_text_size = 2.9 * u;
     for (std::size_t r = 0; r < 4; ++r) {
         const double y = top + 15 * u + static_cast<double>(r) * 11 * u;
         c.row_pictures[r] = {left + 4 * u, y, 8 * u, 8 * u};
         c.row_words[r] = {left + 14 * u, y, 22 * u, 8 * u};
+        // A row of two choices (Shown, Kept away) spreads them over two places each, so
+        // their words stand as large as the volumes' figures.
+        const double span = control_rows()[r].choices.size() <= 2 ? 2 : 1;
         for (std::size_t k = 0; k < kMostChoices; ++k)
-            c.choices[r][k] = {left + 37 * u + static_cast<double>(k) * 12 * u, y, 11 * u, 8 * u};
+            c.choices[r][k] = {left + 37 * u + static_cast<double>(k) * span * 12 * u, y,
+                               (span * 12 - 1) * u, 8 * u};
     }
     // Two columns of twelve activities.
     for (std::size_t a = 0; a < kActivitiesShown; ++a) {
@@ -107,10 +112,15 @@ CornerLayout corner_layout(int out_width, int out_height) {
         c.bars[a] = {x + 22.5 * u, y + 0.5 * u, 12 * u, 2 * u};
         c.figures[a] = {x + 35 * u, y, 11 * u, 3 * u};
     }
-    c.hardest_title = {left + 3 * u, top + 53 * u, 20 * u, 3 * u};
+    c.hardest_title = {left + 3 * u, top + 57 * u, 20 * u, 3 * u};
     for (std::size_t h = 0; h < kHardestShown; ++h)
-        c.hardest[h] = {left + 22 * u + static_cast<double>(h) * 24.5 * u, top + 53 * u, 24 * u,
+        c.hardest[h] = {left + 22 * u + static_cast<double>(h) * 24.5 * u, top + 57 * u, 24 * u,
                         3 * u};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const double x = left + 3 * u + static_cast<double>(k) * 30 * u;
+        c.legend_swatches[k] = {x, top + 53.5 * u, 2 * u, 2 * u};
+        c.legend_words[k] = {x + 3 * u, top + 53 * u, 26 * u, 3 * u};
+    }
     return c;
 }
 

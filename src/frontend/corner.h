@@ -49,7 +49,11 @@ struct CornerLayout {
     std::array<Rect, kActivitiesShown> names, bars, figures;
     Rect hardest_title;
     std::array<Rect, kHardestShown> hardest;
-    double text_size = 0, small_text_size = 0;
+    // What the bars' two colours mean: a swatch of each and its words.
+    std::array<Rect, 2> legend_swatches, legend_words;
+    // The choices' words are drawn at choice_text_size where the longest of a row fits its
+    // box, else smaller.
+    double text_size = 0, small_text_size = 0, choice_text_size = 0;
 };
 
 CornerLayout corner_layout(int out_width, int out_height);
