@@ -15,8 +15,8 @@
 #include "frontend/gate_layout.h"
 #include "frontend/observers.h"
 #include "frontend/parental_gate.h"
-#include "frontend/safe_file.h"
 #include "frontend/redraw.h"
+#include "frontend/safe_file.h"
 #include "gate_view.h"
 #include "house_ads.h"
 #include "letterbox.h"
@@ -35,7 +35,8 @@ namespace tb::desktop {
 namespace {
 
 constexpr std::uint32_t kNoteMs = 2000;  // how long "Link copied" stays up
-constexpr std::uint32_t kDayCheckEveryMs = 2000;  // how often the day of the parents' progress is asked
+constexpr std::uint32_t kDayCheckEveryMs =
+    2000;  // how often the day of the parents' progress is asked
 
 template <class T, void (*Free)(T*)>
 struct SdlDeleter {
@@ -411,6 +412,14 @@ int Desktop::run() {
     m_game =
         std::make_unique<Game>(m_registry, m_content, m_platform->platform(), m_seed, &m_observers);
     m_trace->attach(*m_game);
+    // The say-again wait the parents chose, from now and whenever they change it; a scripted
+    // run keeps the game's own, so that it plays as the replay driver plays it.
+    if (!m_script) {
+        m_parents->data().on_say_again = [this](int seconds) {
+            m_game->set_say_again_delay(seconds * frontend::kRoomSpeedForSettings);
+        };
+        m_parents->data().on_say_again(m_parents->data().settings().say_again_seconds);
+    }
     m_game->start(m_options.room.empty() ? 0 : m_content.room_index(m_options.room));
 
     auto screenshots_due = [&] {

@@ -123,6 +123,9 @@ class WebGame {
           m_ads(ads::LocalSdkOptions{.fill = fill}),
           m_parents(registry, m_content, m_ads) {
         m_observers.add(&m_parents.watcher());
+        m_parents.data().on_say_again = [this](int seconds) {
+            if (m_game) m_game->set_say_again_delay(seconds * frontend::kRoomSpeedForSettings);
+        };
     }
 
     const Scene& scene() const { return m_scene; }
@@ -256,6 +259,8 @@ class WebGame {
         m_game = std::make_unique<Game>(m_registry, m_content,
                                         Platform{m_audio, m_system, m_parents.ads()},
                                         std::random_device{}(), &m_observers);
+        // The say-again wait the parents chose (the corner changes it on the running game).
+        m_game->set_say_again_delay(m_parents.data().settings().say_again_frames());
         m_game->start();
         m_room = -1;
         note_room();

@@ -28,6 +28,7 @@ class WebParents {
 
     AdSdk& ads() { return m_ads; }
     Observer& watcher() { return m_data.watcher(); }
+    frontend::ParentsData& data() { return m_data; }
     // Tells the progress what day the page says it is.
     void update_day();
 

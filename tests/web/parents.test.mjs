@@ -176,3 +176,26 @@ test("full-screen ads kept away: no interstitial while the switch is on, one aga
     await page.waitForFunction(() => !document.getElementById("interstitial").hidden, null, {timeout: 5000});
     assert.deepEqual(page.problems, []);
 });
+
+test("the say-again wait a parent chooses is the one the game keeps", async (t) => {
+    const context = await browser.newContext(s.PHONE);
+    t.after(() => context.close());
+    await s.stayHome(context, server.url);
+    const page = await s.open(context, server.url);
+    await openCorner(page);
+    await page.locator("#parents-settings .row:nth-child(3) button", {hasText: "10 s"}).tap();
+    assert.equal(await chosenWord(page, 2), "10 s");
+    await page.keyboard.press("Escape");
+    await s.tapObject(page, "obj_close_btn_1");
+    await s.waitForRoom(page, "rm_menu_01");
+    await s.tapObject(page, "obj_numbers");
+    await s.waitForRoom(page, "rm_find_room_01");
+    // The room says its question (frames 10 and 75); then, nothing pressed, 10 s (600 frames)
+    // after its last sound it is said again, where the game's own wait, 15 s, would not yet.
+    const said = () => page.evaluate(
+        () => window.tindlebox.played().filter((n) => n === "snd_lets_find_the_number").length);
+    await s.waitFrames(page, 100);
+    const before = await said();
+    await s.waitFrames(page, 700);
+    assert.equal((await said()) - before, 1, "the question said once more, after 10 s");
+});
