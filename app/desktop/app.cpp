@@ -35,8 +35,8 @@ namespace tb::desktop {
 namespace {
 
 constexpr std::uint32_t kNoteMs = 2000;  // how long "Link copied" stays up
-constexpr std::uint32_t kDayCheckEveryMs =
-    2000;  // how often the day of the parents' progress is asked
+// How often the parents' progress asks what day it is.
+constexpr std::uint32_t kDayCheckEveryMs = 2000;
 
 template <class T, void (*Free)(T*)>
 struct SdlDeleter {
