@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "frontend/safe_file.h"
+#include "svg_bands.h"
 
 namespace tb::desktop {
 namespace {
@@ -35,6 +36,15 @@ void make_silhouette(SDL_Surface* rgba) {
         }
     }
     SDL_UnlockSurface(rgba);
+}
+
+// A band of at least this many rows, and no more bands than cores.
+constexpr int kBandRows = 64;
+constexpr int kMostBands = 8;
+
+int band_count(int rows) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(std::min(cores, rows / kBandRows), 1, kMostBands);
 }
 
 }  // namespace
@@ -80,12 +90,18 @@ void PictureCache::fail(Entry& e, const std::string& picture, const std::string&
 
 SDL_Surface* PictureCache::rasterise(Entry& e, double want_w, double want_h, std::size_t& count) {
     auto at = [&](double w, double h) {
-        SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
-        if (!rw) return static_cast<SDL_Surface*>(nullptr);
-        SDL_Surface* s =
-            IMG_LoadSizedSVG_RW(rw, static_cast<int>(std::min<double>(kMaxSide, std::ceil(w))),
-                                static_cast<int>(std::min<double>(kMaxSide, std::ceil(h))));
-        SDL_RWclose(rw);
+        const int iw = static_cast<int>(std::min<double>(kMaxSide, std::ceil(w)));
+        const int ih = static_cast<int>(std::min<double>(kMaxSide, std::ceil(h)));
+        SDL_Surface* s = nullptr;
+        // A large one (a background) in bands side by side, as fast as the cores allow.
+        if (static_cast<double>(iw) * ih >= kBandsFrom)
+            s = rasterise_in_bands(e.bytes, iw, ih, band_count(ih));
+        if (!s) {
+            SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
+            if (!rw) return static_cast<SDL_Surface*>(nullptr);
+            s = IMG_LoadSizedSVG_RW(rw, iw, ih);
+            SDL_RWclose(rw);
+        }
         ++count;
         return s;
     };

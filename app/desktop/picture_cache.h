@@ -42,6 +42,8 @@ class PictureCache {
     // serves is chosen.
     static constexpr double kReuse = 1.10;
     static constexpr int kMaxSide = 4096;
+    // An SVG rasterised at this many pixels or more is rasterised in bands side by side.
+    static constexpr double kBandsFrom = 512.0 * 512.0;
     static constexpr std::uint32_t kKeepMs = 10000;
     // Beside the pictures on screen: a background of a 1280x800 window and the pictures of a
     // room or so.
