@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -130,42 +131,42 @@ SDL_Surface* rasterise_in_bands(const std::string& svg, int width, int height, i
     const RasterSize size = svg_raster_size(*frame, width, height);
     if (size.width < 1 || size.height < 1) return nullptr;
     bands = std::clamp(bands, 1, size.height);
-    std::vector<SDL_Surface*> parts(static_cast<std::size_t>(bands), nullptr);
+    // Each band goes into the whole as soon as it is done, and is let go: no more than the
+    // whole and the bands being drawn are held at once.
+    SDL_Surface* whole = nullptr;
+    bool complete = true;
+    std::mutex joining;
     auto band = [&](int i) {
         const int row = size.height * i / bands, rows = size.height * (i + 1) / bands - row;
         const std::string text = svg_band(svg, *frame, size, row, rows);
+        SDL_Surface* part = nullptr;
         if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
-            parts[static_cast<std::size_t>(i)] = IMG_LoadSizedSVG_RW(rw, size.width, rows);
+            part = IMG_LoadSizedSVG_RW(rw, size.width, rows);
             SDL_RWclose(rw);
         }
+        const std::lock_guard<std::mutex> lock(joining);
+        if (complete && part && part->w == size.width && part->h == rows &&
+            part->format->BytesPerPixel == 4 && !whole)
+            whole = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32,
+                                                   part->format->format);
+        if (!part || !whole || part->w != size.width || part->h != rows ||
+            part->format->format != whole->format->format) {
+            complete = false;
+        } else {
+            for (int r = 0; r < rows; ++r)
+                std::memcpy(static_cast<std::uint8_t*>(whole->pixels) +
+                                static_cast<std::ptrdiff_t>(row + r) * whole->pitch,
+                            static_cast<const std::uint8_t*>(part->pixels) +
+                                static_cast<std::ptrdiff_t>(r) * part->pitch,
+                            static_cast<std::size_t>(size.width) * 4);
+        }
+        if (part) SDL_FreeSurface(part);
     };
     std::vector<std::thread> helpers;
     for (int i = 1; i < bands; ++i) helpers.emplace_back(band, i);
     band(0);
     for (std::thread& t : helpers) t.join();
-
-    SDL_Surface* whole = nullptr;
-    const bool all = std::all_of(parts.begin(), parts.end(), [&](SDL_Surface* s) {
-        return s && s->w == size.width && s->format->BytesPerPixel == 4 &&
-               s->format->format == parts[0]->format->format;
-    });
-    if (all)
-        whole = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32,
-                                               parts[0]->format->format);
-    int y = 0;
-    for (SDL_Surface* s : parts) {
-        if (whole) {
-            for (int r = 0; r < s->h && y + r < size.height; ++r)
-                std::memcpy(static_cast<std::uint8_t*>(whole->pixels) +
-                                static_cast<std::ptrdiff_t>(y + r) * whole->pitch,
-                            static_cast<const std::uint8_t*>(s->pixels) +
-                                static_cast<std::ptrdiff_t>(r) * s->pitch,
-                            static_cast<std::size_t>(size.width) * 4);
-            y += s->h;
-        }
-        if (s) SDL_FreeSurface(s);
-    }
-    if (whole && y != size.height) {
+    if (!complete && whole) {
         SDL_FreeSurface(whole);
         whole = nullptr;
     }
