@@ -11,9 +11,6 @@ void keep_large_blocks_apart() {
     constexpr int kLargeBlock = 128 * 1024;  // glibc's own starting threshold
     mallopt(M_MMAP_THRESHOLD, kLargeBlock);
     mallopt(M_TRIM_THRESHOLD, kLargeBlock);
-    // The helpers that read the content and rasterise pictures beside the main thread take
-    // from the one heap: an arena of their own each would keep its pages after they are done.
-    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

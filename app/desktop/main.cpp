@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <future>
 #include <iostream>
 #include <random>
 
@@ -76,59 +75,44 @@ int main(int argc, char** argv) {
     if (options.verbose)
         log.line("content " + content_file.string() + ", recordings in " + folders.sounds.string());
     const tb::Registry& registry = tb::game_registry();
+    tb::Content content;
+    try {
+        content = tb::load_content_file(content_file.string(), registry, tb::game_room_checks());
+    } catch (const tb::ContentError& e) {
+        std::cerr << "tindlebox: " << e.what() << "\n";
+        return 2;
+    }
+    if (!options.room.empty() && content.room_index(options.room) < 0) {
+        std::cerr << "tindlebox: " << content_file.string() << ": no room named " << options.room
+                  << "\n";
+        return 2;
+    }
+    const std::uint64_t seed = options.seed             ? *options.seed
+                               : options.script.empty() ? std::random_device{}()
+                                                        : 1;
 
-    // Asked before SDL starts and before the content is read: the probe of OpenGL forks, and the
-    // game has no threads yet.
+    // Asked before SDL starts: the probe of OpenGL forks, and the game has no threads yet.
     const char* forced = SDL_getenv("TINDLEBOX_RENDERER");
     const tb::desktop::RendererDecision renderer = tb::desktop::choose_renderer(
         options.renderer, forced ? forced : "", tb::desktop::machine_probes());
     tb::desktop::apply_renderer_hints(renderer.renderer);
-
-    // The content is read and checked while SDL opens the display, which takes longer: the two
-    // share nothing, and the content is the same whichever ends first. Nothing is said about
-    // either until both are done, in the order they would come one after the other.
-    std::future<tb::Content> loading = std::async(std::launch::async, [&] {
-        return tb::load_content_file(content_file.string(), registry, tb::game_room_checks());
-    });
+    if (options.verbose)
+        log.line(
+            std::string("renderer: ") +
+            (renderer.renderer == tb::desktop::Renderer::Software ? "software" : "accelerated") +
+            " (" + renderer.why + ")");
 
     // SIGTERM and SIGINT are the game's own, so that they end it whatever it is doing.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     tb::desktop::catch_stop_signals();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    const bool sdl_started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    const std::string sdl_error = sdl_started ? "" : SDL_GetError();
-    std::string no_sound;
-    if (sdl_started && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) no_sound = SDL_GetError();
-
-    tb::Content content;
-    try {
-        content = loading.get();
-    } catch (const tb::ContentError& e) {
-        std::cerr << "tindlebox: " << e.what() << "\n";
-        SDL_Quit();
-        return 2;
-    }
-    if (!options.room.empty() && content.room_index(options.room) < 0) {
-        std::cerr << "tindlebox: " << content_file.string() << ": no room named " << options.room
-                  << "\n";
-        SDL_Quit();
-        return 2;
-    }
-    const std::uint64_t seed = options.seed             ? *options.seed
-                               : options.script.empty() ? std::random_device{}()
-                                                        : 1;
-    if (options.verbose)
-        log.line(
-            std::string("renderer: ") +
-            (renderer.renderer == tb::desktop::Renderer::Software ? "software" : "accelerated") +
-            " (" + renderer.why + ")");
-    if (!sdl_started) {
-        std::cerr << "tindlebox: cannot start SDL: " << sdl_error << "\n";
-        SDL_Quit();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "tindlebox: cannot start SDL: " << SDL_GetError() << "\n";
         return 1;
     }
-    if (!no_sound.empty()) log.line("no sound: " + no_sound);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        log.line(std::string("no sound: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG);
 
     int status = 0;

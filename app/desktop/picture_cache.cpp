@@ -4,12 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "frontend/safe_file.h"
-#include "svg_bands.h"
 
 namespace tb::desktop {
 namespace {
@@ -36,15 +33,6 @@ void make_silhouette(SDL_Surface* rgba) {
         }
     }
     SDL_UnlockSurface(rgba);
-}
-
-// A band of at least this many rows, and no more bands than cores.
-constexpr int kBandRows = 64;
-constexpr int kMostBands = 8;
-
-int band_count(int rows) {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return std::clamp(std::min(cores, rows / kBandRows), 1, kMostBands);
 }
 
 }  // namespace
@@ -88,21 +76,15 @@ void PictureCache::fail(Entry& e, const std::string& picture, const std::string&
     m_log.line("picture " + (m_folder / picture).string() + " " + why + ": it is not drawn");
 }
 
-SDL_Surface* PictureCache::rasterise(Entry& e, double want_w, double want_h, std::size_t& count) {
+SDL_Surface* PictureCache::rasterise(Entry& e, double want_w, double want_h) {
     auto at = [&](double w, double h) {
-        const int iw = static_cast<int>(std::min<double>(kMaxSide, std::ceil(w)));
-        const int ih = static_cast<int>(std::min<double>(kMaxSide, std::ceil(h)));
-        SDL_Surface* s = nullptr;
-        // A large one (a background) in bands side by side, as fast as the cores allow.
-        if (static_cast<double>(iw) * ih >= kBandsFrom)
-            s = rasterise_in_bands(e.bytes, iw, ih, band_count(ih));
-        if (!s) {
-            SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
-            if (!rw) return static_cast<SDL_Surface*>(nullptr);
-            s = IMG_LoadSizedSVG_RW(rw, iw, ih);
-            SDL_RWclose(rw);
-        }
-        ++count;
+        SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
+        if (!rw) return static_cast<SDL_Surface*>(nullptr);
+        SDL_Surface* s =
+            IMG_LoadSizedSVG_RW(rw, static_cast<int>(std::min<double>(kMaxSide, std::ceil(w))),
+                                static_cast<int>(std::min<double>(kMaxSide, std::ceil(h))));
+        SDL_RWclose(rw);
+        ++m_rasterisations;
         return s;
     };
     // An SVG keeps its own shape: it is rasterised at the scale that covers both sides asked
@@ -125,7 +107,8 @@ SDL_Surface* PictureCache::rasterise(Entry& e, double want_w, double want_h, std
     return s;
 }
 
-SDL_Texture* PictureCache::texture_of(Entry& e, SDL_Surface* raster, Look look) {
+SDL_Texture* PictureCache::make(Entry& e, double want_w, double want_h, Look look) {
+    SDL_Surface* raster = e.vector ? rasterise(e, want_w, want_h) : e.bitmap;
     if (!raster) return nullptr;
     SDL_Texture* texture = nullptr;
     if (look == Look::Silhouette) {
@@ -146,9 +129,15 @@ SDL_Texture* PictureCache::texture_of(Entry& e, SDL_Surface* raster, Look look) 
     return texture;
 }
 
-// A bitmap has one size: one raster of each look.
-// An SVG: the smallest raster that is at least the size asked and not much above it.
-PictureCache::Raster* PictureCache::find(Entry& e, double want_w, double want_h, Look look) {
+SDL_Texture* PictureCache::get(const std::string& picture, double width, double height, Look look,
+                               std::uint32_t now_ms) {
+    Entry& e = entry(picture);
+    if (e.failed) return nullptr;
+    const double want_w = std::clamp(std::ceil(width), 1.0, static_cast<double>(kMaxSide));
+    const double want_h = std::clamp(std::ceil(height), 1.0, static_cast<double>(kMaxSide));
+
+    // A bitmap has one size: one raster of each look.
+    // An SVG: the smallest raster that is at least the size asked and not much above it.
     auto serves = [&](double w, double h) {
         return w >= want_w - 1 && h >= want_h - 1 && w <= want_w * kReuse + 1 &&
                h <= want_h * kReuse + 1;
@@ -160,35 +149,8 @@ PictureCache::Raster* PictureCache::find(Entry& e, double want_w, double want_h,
             continue;
         if (!best || r.width < best->width) best = &r;
     }
-    return best;
-}
-
-PictureCache::Raster* PictureCache::keep(Entry& e, SDL_Texture* texture, double want_w,
-                                         double want_h, Look look, std::uint32_t now_ms) {
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    e.rasters.push_back(Raster{tw, th, want_w, want_h, look, texture, now_ms});
-    return &e.rasters.back();
-}
-
-namespace {
-
-double clamped_side(double side) {
-    return std::clamp(std::ceil(side), 1.0, static_cast<double>(PictureCache::kMaxSide));
-}
-
-}  // namespace
-
-SDL_Texture* PictureCache::get(const std::string& picture, double width, double height, Look look,
-                               std::uint32_t now_ms) {
-    Entry& e = entry(picture);
-    if (e.failed) return nullptr;
-    const double want_w = clamped_side(width);
-    const double want_h = clamped_side(height);
-    Raster* best = find(e, want_w, want_h, look);
     if (!best) {
-        SDL_Texture* texture = texture_of(
-            e, e.vector ? rasterise(e, want_w, want_h, m_rasterisations) : e.bitmap, look);
+        SDL_Texture* texture = make(e, want_w, want_h, look);
         if (!texture) {
             if (e.vector && e.aspect == 0) {
                 // It never rasterised: the file is not an SVG that can be drawn.
@@ -202,54 +164,14 @@ SDL_Texture* PictureCache::get(const std::string& picture, double width, double 
             }
             return nullptr;
         }
-        best = keep(e, texture, want_w, want_h, look, now_ms);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        e.rasters.push_back(Raster{tw, th, want_w, want_h, look, texture, now_ms});
+        best = &e.rasters.back();
     }
     best->last_used = now_ms;
     m_latest = now_ms;
     return best->texture;
-}
-
-void PictureCache::prepare(const std::vector<Wanted>& wanted, std::uint32_t now_ms) {
-    struct Job {
-        Entry* entry;
-        double width, height;
-        Look look;
-        SDL_Surface* raster = nullptr;
-        std::size_t rasterisations = 0;
-    };
-    std::vector<Job> jobs;
-    for (const Wanted& w : wanted) {
-        Entry& e = entry(*w.picture);
-        const double want_w = clamped_side(w.width), want_h = clamped_side(w.height);
-        // One job an entry: a second size of the same picture is left to get().
-        if (e.failed || !e.vector || find(e, want_w, want_h, w.look) ||
-            std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.entry == &e; }))
-            continue;
-        jobs.push_back(Job{&e, want_w, want_h, w.look});
-    }
-    if (jobs.size() < 2) return;  // one alone gains nothing: get() rasterises it
-    // The largest first, so that the last to start are the quick ones.
-    std::sort(jobs.begin(), jobs.end(),
-              [](const Job& a, const Job& b) { return a.width * a.height > b.width * b.height; });
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-            Job& j = jobs[i];
-            j.raster = rasterise(*j.entry, j.width, j.height, j.rasterisations);
-        }
-    };
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> helpers;
-    for (std::size_t i = 1; i < std::min(cores, jobs.size()); ++i) helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers) t.join();
-    for (Job& j : jobs) {
-        // One that did not rasterise is left to get(), which tells why on this thread.
-        if (!j.raster) continue;
-        m_rasterisations += j.rasterisations;
-        if (SDL_Texture* texture = texture_of(*j.entry, j.raster, j.look))
-            keep(*j.entry, texture, j.width, j.height, j.look, now_ms);
-    }
 }
 
 void PictureCache::trim(std::uint32_t now_ms) {

@@ -12,7 +12,6 @@
 // folder or a FIFO in a picture's place is such a picture.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -42,8 +41,6 @@ class PictureCache {
     // serves is chosen.
     static constexpr double kReuse = 1.10;
     static constexpr int kMaxSide = 4096;
-    // An SVG rasterised at this many pixels or more is rasterised in bands side by side.
-    static constexpr double kBandsFrom = 512.0 * 512.0;
     static constexpr std::uint32_t kKeepMs = 10000;
     // Beside the pictures on screen: a background of a 1280x800 window and the pictures of a
     // room or so.
@@ -59,17 +56,6 @@ class PictureCache {
     // height output pixels; null when the picture cannot be drawn.
     SDL_Texture* get(const std::string& picture, double width, double height, Look look,
                      std::uint32_t now_ms);
-    // One picture a frame is about to draw, at its size and look, as get() would be asked.
-    struct Wanted {
-        const std::string* picture;
-        double width, height;
-        Look look;
-    };
-    // Rasterises, side by side on the processor's cores, the SVGs among these that get() would
-    // have to rasterise, so that a frame with several new pictures (the first one, a room's
-    // first) waits for the slowest of them rather than for all of them one after the other.
-    // What get() then returns, and every count, is the same as without it.
-    void prepare(const std::vector<Wanted>& wanted, std::uint32_t now_ms);
     // Lets go of textures not drawn in the last kKeepMs, then of the ones drawn longest ago
     // (none drawn at the latest time a picture was asked for) until the rest fit in keep_bytes.
     void trim(std::uint32_t now_ms);
@@ -100,13 +86,8 @@ class PictureCache {
 
     Entry& entry(const std::string& picture);
     void fail(Entry& e, const std::string& picture, const std::string& why);
-    Raster* find(Entry& e, double want_w, double want_h, Look look);
-    // Touches only e (and nothing of SDL's but its own surface): one entry's rasterising may
-    // run beside another's. Counts its rasterisations in count.
-    static SDL_Surface* rasterise(Entry& e, double want_w, double want_h, std::size_t& count);
-    SDL_Texture* texture_of(Entry& e, SDL_Surface* raster, Look look);
-    Raster* keep(Entry& e, SDL_Texture* texture, double want_w, double want_h, Look look,
-                 std::uint32_t now_ms);
+    SDL_Surface* rasterise(Entry& e, double want_w, double want_h);
+    SDL_Texture* make(Entry& e, double want_w, double want_h, Look look);
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_folder;

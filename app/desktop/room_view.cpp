@@ -30,54 +30,8 @@ Rect sprite_area(const Sprite& sprite, double x, double y, double xscale, double
     return Rect{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
 }
 
-// Where an item's picture lands, on whole pixels, its size rounded before its place (a square
-// stays square): a picture rasterised at that size then lands texel on pixel, crisp. Nothing when
-// it is too small to see or wholly off the room (a piece dragged away, a celebration's sparks
-// flying out): nothing of it would show, so nothing is rasterised.
-std::optional<Rect> RoomView::item_area(const Sprite& sprite, const DrawItem& item,
-                                        const Letterbox& box) {
-    const Rect room_area = sprite_area(sprite, item.x, item.y, item.xscale, item.yscale);
-    const auto [px, py] = box.to_pixels(room_area.x, room_area.y);
-    const Rect area{std::round(px), std::round(py), std::round(room_area.width * box.scale),
-                    std::round(room_area.height * box.scale)};
-    if (area.width < 1 || area.height < 1) return std::nullopt;
-    if (area.x >= box.x + box.width || area.y >= box.y + box.height ||
-        area.x + area.width <= box.x || area.y + area.height <= box.y)
-        return std::nullopt;
-    return area;
-}
-
-const Sprite* RoomView::sprite_of(const Content& content, const DrawItem& item) {
-    if (item.sprite < 0 || item.sprite >= static_cast<SpriteId>(content.sprites.size()))
-        return nullptr;
-    return &content.sprites[item.sprite];
-}
-
-const std::string& RoomView::picture_of(const Sprite& sprite, const DrawItem& item) {
-    const int frames = static_cast<int>(sprite.pictures.size());
-    return sprite.pictures[((item.frame % frames) + frames) % frames];
-}
-
-// The pictures this frame draws, as draw_background and draw_item ask for them.
-void RoomView::prepare(const Game& game, const std::vector<DrawItem>& items, const Letterbox& box,
-                       std::uint32_t now_ms) {
-    m_wanted.clear();
-    const Room& room = game.room();
-    if (!room.background.empty() && room.background[0] != '#')
-        m_wanted.push_back({&room.background, box.width, box.height, Look::Picture});
-    for (const DrawItem& item : items) {
-        const Sprite* sprite = sprite_of(game.content(), item);
-        if (!sprite || sprite->pictures.empty()) continue;
-        if (const auto area = item_area(*sprite, item, box))
-            m_wanted.push_back({&picture_of(*sprite, item), area->width, area->height,
-                                sprite->silhouette ? Look::Silhouette : Look::Picture});
-    }
-    m_pictures.prepare(m_wanted, now_ms);
-}
-
 void RoomView::draw(const Game& game, const std::vector<DrawItem>& items, const Letterbox& box,
                     std::uint32_t now_ms) {
-    prepare(game, items, box, now_ms);
     const SDL_Rect clip{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
                         static_cast<int>(std::lround(box.width)),
                         static_cast<int>(std::lround(box.height))};
@@ -113,16 +67,28 @@ void RoomView::draw_background(const Room& room, const Letterbox& box, std::uint
 
 void RoomView::draw_item(const Content& content, const DrawItem& item, const Letterbox& box,
                          std::uint32_t now_ms) {
-    const Sprite* sprite = sprite_of(content, item);
-    if (!sprite) return;
-    const auto placed = item_area(*sprite, item, box);
-    if (!placed) return;
-    const Rect& area = *placed;
+    if (item.sprite < 0 || item.sprite >= static_cast<SpriteId>(content.sprites.size())) return;
+    const Sprite& sprite = content.sprites[item.sprite];
+    const Rect room_area = sprite_area(sprite, item.x, item.y, item.xscale, item.yscale);
+    const auto [px, py] = box.to_pixels(room_area.x, room_area.y);
+    // On whole pixels, its size rounded before its place (a square stays square): a picture
+    // rasterised at that size then lands texel on pixel, crisp.
+    const Rect area{std::round(px), std::round(py), std::round(room_area.width * box.scale),
+                    std::round(room_area.height * box.scale)};
+    if (area.width < 1 || area.height < 1) return;
+    // Off the room (a piece dragged away, a celebration's sparks flying out): nothing of it
+    // would show, so nothing is rasterised.
+    if (area.x >= box.x + box.width || area.y >= box.y + box.height ||
+        area.x + area.width <= box.x || area.y + area.height <= box.y)
+        return;
 
     SDL_Texture* texture = nullptr;
-    if (!sprite->pictures.empty())
-        texture = m_pictures.get(picture_of(*sprite, item), area.width, area.height,
-                                 sprite->silhouette ? Look::Silhouette : Look::Picture, now_ms);
+    if (!sprite.pictures.empty()) {
+        const int frames = static_cast<int>(sprite.pictures.size());
+        const int frame = ((item.frame % frames) + frames) % frames;
+        texture = m_pictures.get(sprite.pictures[frame], area.width, area.height,
+                                 sprite.silhouette ? Look::Silhouette : Look::Picture, now_ms);
+    }
     if (!texture) {
         // A soft placeholder where the picture would be, so that the thing can still be found.
         fill_rounded_rect(m_renderer, area, std::min(area.width, area.height) * 0.2,

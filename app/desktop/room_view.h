@@ -2,8 +2,7 @@
 // every instance back to front, each sprite scaled about its origin by the instance's drawing
 // scale (a negative scale mirrors it) at its animation frame. Nothing is drawn outside the
 // room, and a picture wholly outside the room is not rasterised at all. An instance whose picture
-// cannot be drawn shows a soft placeholder of its size. The pictures a frame needs that are not
-// rasterised yet are rasterised side by side before it is drawn.
+// cannot be drawn shows a soft placeholder of its size.
 #pragma once
 
 #include <optional>
@@ -39,12 +38,6 @@ class RoomView {
               std::uint32_t now_ms);
 
   private:
-    static const Sprite* sprite_of(const Content& content, const DrawItem& item);
-    static const std::string& picture_of(const Sprite& sprite, const DrawItem& item);
-    static std::optional<Rect> item_area(const Sprite& sprite, const DrawItem& item,
-                                         const Letterbox& box);
-    void prepare(const Game& game, const std::vector<DrawItem>& items, const Letterbox& box,
-                 std::uint32_t now_ms);
     void draw_background(const Room& room, const Letterbox& box, std::uint32_t now_ms);
     void draw_item(const Content& content, const DrawItem& item, const Letterbox& box,
                    std::uint32_t now_ms);
@@ -52,7 +45,6 @@ class RoomView {
     SDL_Renderer* m_renderer;
     PictureCache& m_pictures;
     Log& m_log;
-    std::vector<PictureCache::Wanted> m_wanted;  // kept from frame to frame
 };
 
 }  // namespace tb::desktop

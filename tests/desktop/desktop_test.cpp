@@ -923,65 +923,6 @@ TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
 
 // Rooms going by faster than pictures age (the game played unpaced): the pictures held stay
 // within the cache's bound, beside those of the frame drawn last, which are never let go.
-// The pictures of a frame rasterised side by side before it is drawn come out as they would one
-// after the other: the same sizes, the same count, the same lines said, and none again when the
-// frame then draws them.
-TEST(PictureCache, PreparedSideBySideIsAsOneAfterTheOther) {
-    TempFolder folder;
-    folder.write("halves.svg", kHalves);
-    folder.write("copy.svg", kHalves);
-    folder.write("broken.svg", "<svg");
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
-    const std::string halves = "halves.svg", copy = "copy.svg", missing = "missing.svg",
-                      broken = "broken.svg";
-    // Stretched at its first drawing (a second try), twice in a frame at two sizes, as a
-    // silhouette, missing and not an SVG at all.
-    const std::vector<PictureCache::Wanted> frame{
-        {&halves, 120, 240, Look::Picture}, {&copy, 90, 90, Look::Silhouette},
-        {&missing, 50, 50, Look::Picture},  {&halves, 60, 60, Look::Picture},
-        {&broken, 40, 40, Look::Picture},   {&copy, 700, 600, Look::Picture}};
-    struct Seen {
-        std::vector<std::pair<int, int>> sizes;
-        std::size_t rasterisations;
-        std::string said;
-    };
-    auto draw = [&](bool prepared) {
-        std::ostringstream said;
-        Log log(said);
-        PictureCache cache(renderer, folder.path(), log);
-        std::size_t before_drawing = 0;
-        if (prepared) {
-            cache.prepare(frame, 1);
-            before_drawing = cache.rasterisations();
-        }
-        Seen seen;
-        for (const PictureCache::Wanted& w : frame) {
-            int tw = 0, th = 0;
-            if (SDL_Texture* t = cache.get(*w.picture, w.width, w.height, w.look, 1))
-                SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-            seen.sizes.emplace_back(tw, th);
-        }
-        // Prepared, the drawing rasterises only what the preparing left to it: the second size
-        // of halves.svg and of copy.svg (one size a picture is prepared), and the broken one.
-        if (prepared) {
-            EXPECT_EQ(cache.rasterisations() - before_drawing, 3u);
-        }
-        seen.rasterisations = cache.rasterisations();
-        seen.said = said.str();
-        return seen;
-    };
-    const Seen one_by_one = draw(false), side_by_side = draw(true);
-    EXPECT_EQ(side_by_side.sizes, one_by_one.sizes);
-    EXPECT_EQ(side_by_side.rasterisations, one_by_one.rasterisations);
-    EXPECT_EQ(side_by_side.said, one_by_one.said);
-    EXPECT_NE(one_by_one.said.find("missing.svg"), std::string::npos) << one_by_one.said;
-    EXPECT_NE(one_by_one.said.find("broken.svg"), std::string::npos) << one_by_one.said;
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
-}
-
 TEST(PictureCache, HoldsNoMoreThanItsBoundHoweverFastPicturesChange) {
     TempFolder folder;
     folder.write("halves.svg", kHalves);
