@@ -315,7 +315,7 @@ def miss_notes(d):
             f"- The desktop start takes {g['first_frame_ms']['median']:.0f} ms against the bare "
             f"window's {b['first_frame_ms']['median']:.0f} ms ({start_ratio:.2f}x). Almost all "
             "of the bare window's time is SDL_Init opening the X display. The game does that "
-            "after reading and checking the content (about 20-25 ms on this machine) and then "
+            "after reading and checking the content (the load that each start does, under Loading the content) and then "
             "rasterises the title's pictures with SDL_image's SVG reader on one core (about 35 "
             "ms, 26-34 of it the full-window background). Reading the content on a second thread "
             "while SDL opens the display, and rasterising the title's pictures side by side (the "
