@@ -302,6 +302,56 @@ def goal_rows(d):
     return rows
 
 
+def miss_notes(d):
+    """Why a desktop goal is missed, for the page's list of misses."""
+    notes = []
+    if not d.get("built"):
+        return notes
+    g, b, w = d["game"], d["bare"], d.get("whole_game", {})
+    bare_peak = b["peak_kb"]["median"]
+    start_ratio = g["first_frame_ms"]["median"] / max(1, b["first_frame_ms"]["median"])
+    if start_ratio > GOAL_START_RATIO:
+        notes.append(
+            f"- The desktop start takes {g['first_frame_ms']['median']:.0f} ms against the bare "
+            f"window's {b['first_frame_ms']['median']:.0f} ms ({start_ratio:.2f}x). Almost all "
+            "of the bare window's time is SDL_Init opening the X display. The game does that "
+            "after reading and checking the content (the load that each start does, under Loading the content) and then "
+            "rasterises the title's pictures with SDL_image's SVG reader on one core (about 35 "
+            "ms, 26-34 of it the full-window background). Reading the content on a second thread "
+            "while SDL opens the display, and rasterising the title's pictures side by side (the "
+            "background in bands), brought the start to about 1.5x in trial runs, but every "
+            "helper thread left glibc a malloc arena of its own holding pages: the whole game "
+            "then peaked at 46 MiB with the content thread alone and 56-60 MiB with the pictures "
+            "too, against 41 MiB without (runs of `--autoplay --unpaced` side by side on this "
+            "machine), so none of it is in the game.")
+    allowance = bare_peak + d["start_held_kb"]
+    if g["peak_kb"]["median"] / allowance > GOAL_PEAK_RATIO:
+        parts = d.get("parts") or {}
+        pg, pb = parts.get("game"), parts.get("bare")
+        extra = ""
+        if pg and pb:
+            extra = (f" Of the first frame's peak, {(pg['libraries_kb'] - pb['libraries_kb']) / 1024:.1f} "
+                     f"MiB more than the bare window's is shared libraries "
+                     f"({pg['libraries'] - pb['libraries']} more of them) and "
+                     f"{(pg['rest_kb'] - pb['rest_kb']) / 1024:.1f} MiB more heap: the pictures "
+                     "held, the raster a picture is made from beside its texture while it is made, "
+                     "the content and what its reading left in the heap.")
+        notes.append(
+            f"- The desktop's peak memory is {g['peak_kb']['median'] / allowance:.2f}x the bare "
+            "window and the pictures and voices held." + extra + " The libraries are those "
+            "Debian's SDL2_mixer, SDL2_image and SDL2_ttf are linked with, loaded at start whether "
+            "the game uses them or not (see the desktop section); SDL2_mixer stays.")
+    if w.get("held_kb") is not None and w["peak_kb"] / (bare_peak + w["held_kb"]) > GOAL_PEAK_RATIO:
+        notes.append(
+            f"- Over the whole game the peak is {w['peak_kb'] / (bare_peak + w['held_kb']):.2f}x "
+            "the bare window and the most pictures and voices held at once: the same libraries "
+            "and heap, and the voice being decoded beside those held.")
+    if w.get("peak_kb") and w["peak_kb"] / 1024 > GOAL_WHOLE_GAME_MIB:
+        notes.append(f"- The whole game's peak is {w['peak_kb'] / 1024:.1f} MiB, over "
+                     f"{GOAL_WHOLE_GAME_MIB} MiB.")
+    return notes
+
+
 def page_section(add, d):
     """The desktop section of the page."""
     if not d.get("built"):
