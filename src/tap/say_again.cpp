@@ -27,12 +27,12 @@
 namespace tb::tap {
 namespace {
 
-struct SayAgainSpec {
+struct SayAgainRow {
     std::string_view object;
     std::string_view click;
 };
 
-inline constexpr std::array<SayAgainSpec, 1> kSayAgainButtons{{
+inline constexpr std::array<SayAgainRow, 1> kSayAgainButtons{{
     {"obj_say_again_btn", "snd_button"},
 }};
 
@@ -224,10 +224,10 @@ const Behaviour kSayAgainBehaviour{
 };
 
 void define_say_again(Registry& registry, const flow::Celebration& celebration) {
-    for (const SayAgainSpec& spec : kSayAgainButtons)
+    for (const SayAgainRow& row : kSayAgainButtons)
         registry.define(
-            spec.object, kSayAgainBehaviour,
-            registry.keep(SayAgainButton{registry.sound(spec.click), celebration.controller}));
+            row.object, kSayAgainBehaviour,
+            registry.keep(SayAgainButton{registry.sound(row.click), celebration.controller}));
 }
 
 }  // namespace tb::tap

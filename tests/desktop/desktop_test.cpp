@@ -861,12 +861,25 @@ TEST_F(Drawing, NothingIsDrawnOutsideTheRoom) {
 
 // --- The picture cache.
 
+// A small surface to draw into with SDL's software renderer, freed when it goes.
+struct SoftwareCanvas {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    SoftwareCanvas() = default;
+    SoftwareCanvas(const SoftwareCanvas&) = delete;
+    SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
+    ~SoftwareCanvas() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (target) SDL_FreeSurface(target);
+    }
+};
+
 TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
     TempFolder folder;
     folder.write("halves.svg", kHalves);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
+    SoftwareCanvas canvas;
+    ASSERT_NE(canvas.renderer, nullptr);
+    SDL_Renderer* renderer = canvas.renderer;
     {
         std::ostringstream said;
         Log log(said);
@@ -917,8 +930,6 @@ TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
         EXPECT_EQ(cache.rasterisations(), 8u);
         EXPECT_TRUE(said.str().empty()) << said.str();
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
 }
 
 // Rooms going by faster than pictures age (the game played unpaced): the pictures held stay
@@ -926,9 +937,9 @@ TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
 TEST(PictureCache, HoldsNoMoreThanItsBoundHoweverFastPicturesChange) {
     TempFolder folder;
     folder.write("halves.svg", kHalves);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
+    SoftwareCanvas canvas;
+    ASSERT_NE(canvas.renderer, nullptr);
+    SDL_Renderer* renderer = canvas.renderer;
     {
         std::ostringstream said;
         Log log(said);
@@ -953,8 +964,6 @@ TEST(PictureCache, HoldsNoMoreThanItsBoundHoweverFastPicturesChange) {
         EXPECT_LT(cache.texture_count(), 5u);
         EXPECT_TRUE(said.str().empty()) << said.str();
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
 }
 
 // A picture asked for beyond the largest raster (a background in a huge window, a sprite
@@ -963,9 +972,9 @@ TEST(PictureCache, HoldsNoMoreThanItsBoundHoweverFastPicturesChange) {
 TEST(PictureCache, APictureClampedInSizeIsRasterisedOnce) {
     TempFolder folder;
     folder.write("halves.svg", kHalves);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
+    SoftwareCanvas canvas;
+    ASSERT_NE(canvas.renderer, nullptr);
+    SDL_Renderer* renderer = canvas.renderer;
     {
         std::ostringstream said;
         Log log(said);
@@ -983,8 +992,6 @@ TEST(PictureCache, APictureClampedInSizeIsRasterisedOnce) {
         }
         EXPECT_TRUE(said.str().empty()) << said.str();
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
 }
 
 // --- The house ads.
