@@ -38,6 +38,13 @@ async function phone(t) {
     return {context, page, refused, popups};
 }
 
+// The browser tells of a new page a moment after the tap that opened it: wait for it (a few
+// seconds at most) before counting.
+async function settledPopups(page, popups, expected) {
+    for (let i = 0; i < 60 && popups.length < expected; i++) await page.waitForTimeout(50);
+    return popups.length;
+}
+
 const gate = (page) => page.evaluate(() => window.tindlebox.gate());
 const focusInGate = (page) => page.evaluate(() => !!document.activeElement?.closest("#gate"));
 
@@ -98,7 +105,7 @@ test("a grown-up passes the gate with the keyboard alone, told each stage", asyn
     for (const d of String(m)) await page.keyboard.press(d);
     await page.waitForTimeout(300);
     assert.equal((await gate(page)).up, false);
-    assert.equal(popups.length, 1, "the store page opened");
+    assert.equal(await settledPopups(page, popups, 1), 1, "the store page opened");
     assert.deepEqual(page.problems, []);
 });
 
@@ -121,7 +128,7 @@ test("a grown-up passes the gate with one thumb, and the time it took is kept", 
     }
     await page.waitForFunction(() => !window.tindlebox.gate().up, null, {timeout: 5000});
     const seconds = (Date.now() - started) / 1000;
-    assert.equal(popups.length, 1, "the store page opened");
+    assert.equal(await settledPopups(page, popups, 1), 1, "the store page opened");
     console.log(`one thumb: through the gate in ${seconds.toFixed(1)} s (pauses 5 s of it)`);
     fs.writeFileSync(path.join(s.artifacts, "gate-one-hand.txt"), `${seconds.toFixed(2)} s\n`);
     assert.deepEqual(page.problems, []);
