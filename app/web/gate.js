@@ -105,10 +105,13 @@
                 this.timer = 0;
                 this.said = "";
                 if (was.up) {
+                    // The browser moves the focus off a hidden key only at its next frame: let
+                    // go of it now, so that no key of a closed gate holds it even for a moment.
+                    if (this.root.contains(document.activeElement)) document.activeElement.blur();
                     this.root.hidden = true;
                     const back = this.returnFocus;
                     this.returnFocus = null;
-                    if (back && back.focus) back.focus();
+                    if (back && back.focus && back !== document.body) back.focus();
                 }
                 return;
             }

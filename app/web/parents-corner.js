@@ -139,10 +139,12 @@ const TindleboxParents = (() => {
             this.root.querySelector("[role=tab]").focus({preventScroll: true});
         }
         close() {
+            // Let go of the focus now rather than at the browser's next frame (see the gate).
+            if (this.root.contains(document.activeElement)) document.activeElement.blur();
             this.root.hidden = true;
             const back = this.returnFocus;
             this.returnFocus = null;
-            if (back && back.focus) back.focus();
+            if (back && back.focus && back !== document.body) back.focus();
         }
         show(page) {
             this.page = page;
