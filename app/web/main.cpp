@@ -30,6 +30,7 @@
 #include "parents.h"
 #include "runtime/game.h"
 #include "scene.h"
+#include "title_files.h"
 
 // --- Calls into the page: Module.page is the object tindlebox-web.js gives the module.
 // clang-format off
@@ -180,7 +181,9 @@ class WebGame {
 
     std::string describe() const {
         if (!m_game) return "{}";
-        auto d = nlohmann::json::parse(web::describe(*m_game));
+        // Read through a view, as the game's other JSON is, so that one parser serves them all.
+        const std::string described = web::describe(*m_game);
+        auto d = nlohmann::json::parse(std::string_view(described));
         d["letterbox"] = {{"x", m_box.x / m_pixel_ratio},
                           {"y", m_box.y / m_pixel_ratio},
                           {"scale", m_box.scale / m_pixel_ratio}};
@@ -438,8 +441,8 @@ EMSCRIPTEN_KEEPALIVE const char* tb_text() {
 }
 
 // What the page loads, as JSON: the picture files with how many of them the start room needs
-// (they come first), the pictures of each room and of the things the game creates, and the
-// recording of each sound by its number.
+// (they come first), the pictures of each room and of the things the game creates, the
+// recording of each sound by its number, and the sounds made ready before the title shows.
 EMSCRIPTEN_KEEPALIVE const char* tb_assets() {
     if (!g_game) return "";
     const tb::web::Scene& scene = g_game->scene();
@@ -456,12 +459,12 @@ EMSCRIPTEN_KEEPALIVE const char* tb_assets() {
     nlohmann::json rooms = nlohmann::json::array();
     for (std::size_t r = 0; r < content.rooms.size(); ++r)
         rooms.push_back(scene.room_pictures(static_cast<int>(r)));
-    g_text = nlohmann::json{{"pictures", scene.pictures()},
-                            {"first", scene.first_pictures()},
-                            {"rooms", std::move(rooms)},
-                            {"created", scene.created_pictures()},
-                            {"sounds", std::move(sounds)}}
-                 .dump();
+    g_text =
+        nlohmann::json{
+            {"pictures", scene.pictures()}, {"first", scene.first_pictures()},
+            {"rooms", std::move(rooms)},    {"created", scene.created_pictures()},
+            {"sounds", std::move(sounds)},  {"early", tb::web::early_sounds(registry, content)}}
+            .dump();
     return g_text.c_str();
 }
 

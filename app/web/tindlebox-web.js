@@ -199,7 +199,6 @@
     // decoded holds its channel and starts as soon as it is ready, if that is within LATE_MS.
     const DECODED = 48;
     const LATE_MS = 2500;
-    const EARLY = ["snd_button", "snd_no"];  // decoded as soon as they are in
 
     class Sounds {
         constructor(list, fetcher) {
@@ -225,12 +224,11 @@
             this.gains = TindleboxParents.volumeGains(this.context);
         }
         url(i) { return "sounds/" + this.list[i].file; }
-        // The click and the "no", fetched and decoded before the title shows: the first tap
-        // is heard.
-        loadFirst() {
-            return Promise.all(this.list.map((s, i) => (EARLY.includes(s.name) && s.file
-                ? this.fetch(i, NOW).then(() => this.bytes[i] && this.decode(i)).catch(() => {})
-                : null)));
+        // The click and the "no" (the module's `early`), fetched and decoded before the title
+        // shows: the first tap is heard.
+        loadFirst(early) {
+            return Promise.all(early.map((i) => this.fetch(i, NOW)
+                .then(() => this.bytes[i] && this.decode(i)).catch(() => {})));
         }
         fetch(i, place) {
             if (!this.list[i] || !this.list[i].file) return Promise.resolve();
@@ -603,7 +601,7 @@
         await Promise.all([
             ...assets.pictures.slice(0, assets.first).map((_, i) =>
                 page.pictures.load(i, NOW).then(() => titleDone(++first / (assets.first + 1)))),
-            page.sounds.loadFirst(),
+            page.sounds.loadFirst(assets.early),
         ]);
         titleDone(1);
 
@@ -615,7 +613,11 @@
         publish(page);
         watchUpright(page);
 
-        // Then the pictures of what the game creates, and the offline copy of it all.
+        // Then the tab's icon, the pictures of what the game creates, and the offline copy of
+        // it all.
+        const icon = document.getElementById("tab-icon");
+        icon.type = "image/png";
+        icon.href = "icons/icon-192.png";
         for (const i of assets.created) page.pictures.load(i, SOON);
         registerWorker(page);
     }

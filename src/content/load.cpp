@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <sstream>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -21,9 +21,10 @@ using fields::Range;
 
 std::string text_of(double v) {
     if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-    std::ostringstream s;
-    s << v;
-    return s.str();
+    // As a stream writes it: six significant digits, the shorter of fixed and scientific.
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%g", v);
+    return std::string(text, static_cast<std::size_t>(n));
 }
 
 std::string range_text(Range r) {

@@ -180,6 +180,34 @@ for (const [size, options] of Object.entries(s.SIZES)) {
     });
 }
 
+test("the page names what the title shows as preload hints, exactly those files, and asks for the tab's icon only after the title",
+     async (t) => {
+    const server = await s.serve(s.site);
+    t.after(() => server.close());
+    const context = await browser.newContext(s.SIZES.phone);
+    t.after(() => context.close());
+    await s.stayHome(context, server.url);
+    const page = await s.open(context, server.url);
+    const local = (u) => decodeURIComponent(new URL(u).pathname.slice(1));
+    const hinted = (await page.evaluate(() => [...document.querySelectorAll("link[rel=preload]")]
+        .map((l) => l.href))).map(local);
+    const titleFiles = (await page.evaluate(() => window.tindlebox.firstFiles())).map(local)
+        .filter((f) => f.startsWith("content/pictures/") || f.startsWith("sounds/"));
+    assert.ok(titleFiles.length >= 3, `the title waited for ${JSON.stringify(titleFiles)}`);
+    assert.deepEqual(hinted.filter((f) => f.startsWith("content/pictures/") || f.startsWith("sounds/")).sort(),
+                     [...new Set(titleFiles)].sort(), "the hints name what the title waited for");
+    assert.deepEqual(hinted.filter((f) => !titleFiles.includes(f)).sort(),
+                     ["content/game.json", "tindlebox.wasm"]);
+    // Each hinted file went out once: the page's own fetch took the preloaded answer.
+    for (const f of hinted)
+        assert.equal(server.requests.filter((r) => r.path === `/${f}` && r.status === 200).length, 1, `${f} asked for once`);
+    const icon = "icons/icon-192.png";
+    assert.ok(!(await page.evaluate(() => window.tindlebox.firstFiles())).map(local).includes(icon),
+              "the tab's icon is not in the way of the title");
+    await page.waitForFunction(() => document.getElementById("tab-icon").href.endsWith("icons/icon-192.png"));
+    assert.deepEqual(page.problems, []);
+});
+
 test("a phone held upright pauses under a picture of a phone turning; turned back, it plays on", async (t) => {
     const server = await s.serve(s.site);
     t.after(() => server.close());
