@@ -1,7 +1,9 @@
 // Checks of the web game's parts that need no browser: the frame steps, the sound channels, the
-// letterbox, the picture table, the packed draw list and the sounds a room opens with. Built with
+// letterbox, the picture table, the packed draw list, the sounds a room opens with, a bad content
+// refused with its message, and the files the title waits for. Built with
 // emscripten and run with node (scripts/test-web); prints one line per failed check and
 // "N passed, N failed".
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -9,12 +11,13 @@
 #include <vector>
 
 #include "content/load.h"
-#include "frontend/frame_clock.h"
-#include "runtime/game.h"
-#include "opening_sounds.h"
-#include "scene.h"
 #include "frontend/channel_plan.h"
+#include "frontend/frame_clock.h"
+#include "opening_sounds.h"
+#include "runtime/game.h"
 #include "runtime/null_platform.h"
+#include "scene.h"
+#include "title_files.h"
 
 namespace {
 
@@ -95,7 +98,8 @@ void sound_channels() {
         ch.started(1, 99, 1);
         check(ch.choose(1, all) == 3, "channels: then the next oldest priority-0 channel");
         check(ch.playing(99, all) == std::vector<int>{1}, "channels: where a sound plays");
-        check(ch.playing(99, bits(0xffff & ~0b10u)).empty(), "channels: a finished channel plays nothing");
+        check(ch.playing(99, bits(0xffff & ~0b10u)).empty(),
+              "channels: a finished channel plays nothing");
         ch.started(5, 99, 1);
         check((ch.playing(99, all) == std::vector<int>{1, 5}), "channels: every copy of a sound");
     }
@@ -211,13 +215,68 @@ void game_content() {
         ++questions;
         if (tb::web::opening_sounds(registry, content, r).empty()) silent += " " + name;
     }
-    check(questions > 20 && silent.empty(),
-          "game: every question room opens with a sound (" + std::to_string(questions) +
-              " rooms; none found in:" + silent + ")");
+    check(questions > 20 && silent.empty(), "game: every question room opens with a sound (" +
+                                                std::to_string(questions) +
+                                                " rooms; none found in:" + silent + ")");
     const int past_the_end = static_cast<int>(content.rooms.size());
     check(tb::web::opening_sounds(registry, content, -1).empty() &&
               tb::web::opening_sounds(registry, content, past_the_end).empty(),
           "game: no room, no sounds");
+}
+
+// The module's exceptions carry a bad content's message out to the page: the file, the room and
+// what is wrong.
+void bad_content() {
+    const tb::Registry& registry = tb::game_registry();
+    struct Case {
+        const char* name;
+        std::string from, to, message;
+    };
+    const Case cases[] = {
+        {"an unknown field", "\"speed\": 60, \"background\": \"#102030\"",
+         "\"speed\": 60, \"backgrond\": \"#102030\"", "room rm_b"},
+        {"a number out of range", "\"x\": 100", "\"x\": 1e9", "must be from -1000000 to 1000000"},
+        {"bad syntax", "\"sounds\": {}", "\"sounds\": {", "fixture"},
+    };
+    for (const Case& c : cases) {
+        std::string text = kFixture;
+        const std::size_t at = text.find(c.from);
+        if (at == std::string::npos) {
+            check(false, std::string("bad content: the fixture has no ") + c.from);
+            continue;
+        }
+        text.replace(at, c.from.size(), c.to);
+        std::string got;
+        try {
+            tb::parse_content(text, "fixture", registry);
+        } catch (const tb::ContentError& e) {
+            got = e.what();
+        }
+        check(got.find("fixture") != std::string::npos && got.find(c.message) != std::string::npos,
+              std::string("bad content: ") + c.name + " is refused, told as: " + got);
+    }
+}
+
+// The files the title waits for: the start room's pictures, then the click and the "no".
+void title_files() {
+    const tb::Registry& registry = tb::game_registry();
+    const tb::Content content =
+        tb::load_content_file(TB_SOURCE_DIR "/content/game.json", registry, tb::game_room_checks());
+    const tb::web::Scene scene(content);
+    const auto files = tb::web::title_files(registry, content, scene);
+    std::vector<std::string> want;
+    for (int i : scene.room_pictures(0)) want.push_back("content/" + scene.pictures()[i]);
+    for (const char* sound : {"snd_button", "snd_no"})
+        want.push_back("sounds/" + content.sound_files.at(sound));
+    std::vector<std::string> got = files, wanted = want;
+    std::sort(got.begin(), got.end());
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    check(got == wanted, "title files: the start room's pictures and the two effects (" +
+                             std::to_string(files.size()) + " files)");
+    check(files.size() > 2 && files.front().rfind("content/", 0) == 0 &&
+              files.back().rfind("sounds/", 0) == 0,
+          "title files: pictures first, then sounds");
 }
 
 }  // namespace
@@ -230,6 +289,8 @@ int main() {
         colours();
         scene();
         game_content();
+        bad_content();
+        title_files();
     } catch (const std::exception& e) {
         check(false, std::string("threw: ") + e.what());
     }
