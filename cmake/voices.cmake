@@ -79,7 +79,8 @@ if(TB_VOICES)
     OUTPUT "${_tb_voices_stamp}"
     COMMAND "${TB_PYTHON3}" "${TB_VOICES_SCRIPT}" "${TB_VOICES_DIR}" --table "${TB_VOICES_TABLE}"
     COMMAND "${CMAKE_COMMAND}" -E touch "${_tb_voices_stamp}"
-    DEPENDS "${TB_VOICES_TABLE}" "${TB_VOICES_SCRIPT}"
+    DEPENDS "${TB_VOICES_TABLE}" "${TB_VOICES_SCRIPT}" "${TB_VOICES_ROOT}/content/voice-lexicon.tsv"
+            "${TB_VOICES_ROOT}/content/voice-phones.tsv" "${TB_VOICES_ROOT}/scripts/voice_phones.py"
     WORKING_DIRECTORY "${TB_VOICES_ROOT}"
     COMMENT "Recording the voices into ${TB_VOICES_DIR}"
     VERBATIM)
