@@ -4,7 +4,7 @@
 # configure step checks for the tools and the target `voices` (part of ALL) records every
 # row of content/sounds.tsv into ${CMAKE_BINARY_DIR}/sounds/<name>.mp3 with
 # scripts/make-voices, again whenever the table or the script changes. The script itself
-# remakes only the sounds whose rows changed.
+# remakes only the sounds whose rows changed. The web build (TB_WEB) keeps a WAV beside each.
 #
 # Debian packages: festival festvox-us-slt-hts (speech; flite alone will do, with a
 # flatter voice), sox, lame, python3, python3-numpy.
@@ -73,13 +73,22 @@ if(TB_VOICES)
   endif()
   message(STATUS "Voices: ${_tb_voices_engine}, sox, lame -> ${TB_VOICES_DIR}")
 
+  # The web build keeps the lossless WAV beside each MP3: its own voices are encoded from them
+  # (app/web/make-site), not from a second lossy generation.
+  set(_tb_voices_keep "")
+  if(TB_WEB)
+    set(_tb_voices_keep --wav)
+  endif()
+
   # Inside the folder, so that deleting the folder records the voices again.
   set(_tb_voices_stamp "${TB_VOICES_DIR}/.made")
   add_custom_command(
     OUTPUT "${_tb_voices_stamp}"
     COMMAND "${TB_PYTHON3}" "${TB_VOICES_SCRIPT}" "${TB_VOICES_DIR}" --table "${TB_VOICES_TABLE}"
+            ${_tb_voices_keep}
     COMMAND "${CMAKE_COMMAND}" -E touch "${_tb_voices_stamp}"
-    DEPENDS "${TB_VOICES_TABLE}" "${TB_VOICES_SCRIPT}"
+    DEPENDS "${TB_VOICES_TABLE}" "${TB_VOICES_SCRIPT}" "${TB_VOICES_ROOT}/content/voice-lexicon.tsv"
+            "${TB_VOICES_ROOT}/content/voice-phones.tsv" "${TB_VOICES_ROOT}/scripts/voice_phones.py"
     WORKING_DIRECTORY "${TB_VOICES_ROOT}"
     COMMENT "Recording the voices into ${TB_VOICES_DIR}"
     VERBATIM)

@@ -235,6 +235,8 @@ void Desktop::handle(const SDL_Event& e) {
                     SDL_SetWindowFullscreen(m_window.get(), 0);
             } else if (m_gate.is_up()) {
                 gate_key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+            } else if (m_parents->corner().is_up()) {
+                m_parents->corner().key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             }
             return;
         case SDL_WINDOWEVENT:

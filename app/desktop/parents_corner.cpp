@@ -85,20 +85,41 @@ void draw_left(TextPainter& text, const std::string& line, const Rect& box, doub
     text.draw(line, box.x + half, box.centre_y(), size, colour);
 }
 
-bool same(const CornerSpot& a, const CornerSpot& b) {
-    return a.kind == b.kind && a.index == b.index && a.choice == b.choice;
-}
-
 }  // namespace
 
 void ParentsCorner::pointer(PointerAction action, double x, double y, int out_w, int out_h) {
     const frontend::CornerLayout c = frontend::corner_layout(out_w, out_h);
     const CornerSpot spot = frontend::corner_spot(c, m_page, x, y);
-    if (action == PointerAction::Press) m_pressed = spot;
+    if (action == PointerAction::Press) {
+        m_pressed = spot;
+        m_keyboard = false;  // the ring is for the keyboard; a finger or a mouse hides it
+    }
     if (action != PointerAction::Release) return;
     const CornerSpot pressed = m_pressed;
     m_pressed = {};
-    if (!same(pressed, spot)) return;
+    if (pressed == spot) act(spot);
+}
+
+void ParentsCorner::key(SDL_Keycode key, bool shift) {
+    const auto order = frontend::corner_focus_order(m_page);
+    auto at = std::find(order.begin(), order.end(), m_focus);
+    if (at == order.end()) at = order.begin();
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    std::ptrdiff_t i = at - order.begin();
+    const bool back = (key == SDLK_TAB && shift) || key == SDLK_LEFT || key == SDLK_UP;
+    const bool forward = (key == SDLK_TAB && !shift) || key == SDLK_RIGHT || key == SDLK_DOWN;
+    if (back || forward) {
+        // The first key shows where the focus is before it moves it.
+        if (m_keyboard) i = (i + (back ? n - 1 : 1)) % n;
+        m_keyboard = true;
+        m_focus = order[static_cast<std::size_t>(i)];
+    } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) {
+        m_keyboard = true;
+        act(order[static_cast<std::size_t>(i)]);
+    }
+}
+
+void ParentsCorner::act(const CornerSpot& spot) {
     switch (spot.kind) {
         case CornerSpot::Kind::Close:
             close();
@@ -123,6 +144,17 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
     const double u = c.unit;
     fill_rect(r, Rect{0, 0, static_cast<double>(out_w), static_cast<double>(out_h)}, kDim);
     fill_rounded_rect(r, c.card, 3 * u, kCream);
+    if (m_keyboard) {
+        // The focus ring: ink a little apart from the part it is on, which is drawn over it.
+        const Rect at = frontend::spot_rect(c, m_focus);
+        const bool round = m_focus.kind == CornerSpot::Kind::Close;
+        const auto grown = [](const Rect& a, double by) {
+            return Rect{a.x - by, a.y - by, a.width + 2 * by, a.height + 2 * by};
+        };
+        const Rect ring = grown(at, 0.8 * u), gap = grown(at, 0.4 * u);
+        fill_rounded_rect(r, ring, round ? ring.width / 2 : 2.8 * u, kInk);
+        fill_rounded_rect(r, gap, round ? gap.width / 2 : 2.4 * u, kCream);
+    }
     fill_rounded_rect(r, c.close, c.close.width / 2, kInk);
     text.draw("\u00d7", c.close.centre_x(), c.close.centre_y(), c.close.height * 1.1, kCream);
 

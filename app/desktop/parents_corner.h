@@ -22,6 +22,8 @@ class ParentsCorner {
     void open() {
         m_up = true;
         m_page = frontend::CornerPage::Settings;
+        m_focus = {frontend::CornerSpot::Kind::Tab, 0};
+        m_keyboard = false;
     }
     void close() { m_up = false; }
     bool is_up() const { return m_up; }
@@ -29,6 +31,10 @@ class ParentsCorner {
 
     // A press and its release on the same part of the card act.
     void pointer(PointerAction action, double x, double y, int out_w, int out_h);
+    // The keyboard (Escape, which closes the corner, is handled with the window's keys): Tab
+    // and Shift-Tab, or the arrows, move the focus round the page's parts; Enter or Space acts
+    // on the focused one as a tap would. The focus ring shows once a key has moved it.
+    void key(SDL_Keycode key, bool shift);
     void draw(SDL_Renderer* renderer, TextPainter& text, int out_w, int out_h) const;
 
   private:
@@ -37,6 +43,10 @@ class ParentsCorner {
     bool m_up = false;
     frontend::CornerPage m_page = frontend::CornerPage::Settings;
     frontend::CornerSpot m_pressed;
+    frontend::CornerSpot m_focus{frontend::CornerSpot::Kind::Tab, 0};
+    bool m_keyboard = false;
+
+    void act(const frontend::CornerSpot& spot);
 };
 
 }  // namespace tb::desktop

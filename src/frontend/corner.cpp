@@ -138,4 +138,36 @@ CornerSpot corner_spot(const CornerLayout& c, CornerPage page, double x, double 
     return {};
 }
 
+bool operator==(const CornerSpot& a, const CornerSpot& b) {
+    return a.kind == b.kind && a.index == b.index && a.choice == b.choice;
+}
+
+Rect spot_rect(const CornerLayout& c, const CornerSpot& spot) {
+    switch (spot.kind) {
+        case CornerSpot::Kind::Close:
+            return c.close;
+        case CornerSpot::Kind::Tab:
+            return c.tabs[static_cast<std::size_t>(spot.index)];
+        case CornerSpot::Kind::Choice:
+            return c.choices[static_cast<std::size_t>(spot.index)]
+                            [static_cast<std::size_t>(spot.choice)];
+        case CornerSpot::Kind::Nothing:
+            break;
+    }
+    return {};
+}
+
+std::vector<CornerSpot> corner_focus_order(CornerPage page) {
+    using Kind = CornerSpot::Kind;
+    std::vector<CornerSpot> order{{Kind::Tab, 0}, {Kind::Tab, 1}};
+    if (page == CornerPage::Settings) {
+        const auto& rows = control_rows();
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t k = 0; k < rows[r].choices.size(); ++k)
+                order.push_back({Kind::Choice, static_cast<int>(r), static_cast<int>(k)});
+    }
+    order.push_back({Kind::Close});
+    return order;
+}
+
 }  // namespace tb::frontend

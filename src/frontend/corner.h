@@ -65,5 +65,13 @@ struct CornerSpot {
     int choice = 0;  // for a choice
 };
 CornerSpot corner_spot(const CornerLayout& layout, CornerPage page, double x, double y);
+bool operator==(const CornerSpot& a, const CornerSpot& b);
+
+// Where a spot lies (an empty rectangle for Nothing).
+Rect spot_rect(const CornerLayout& layout, const CornerSpot& spot);
+
+// The order in which the keyboard's focus goes round a page's parts with Tab: the two tabs,
+// then (on Settings) each row's choices from left to right, row by row, then the close control.
+std::vector<CornerSpot> corner_focus_order(CornerPage page);
 
 }  // namespace tb::frontend

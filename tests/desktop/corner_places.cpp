@@ -1,7 +1,8 @@
 // tb_corner_places WIDTHxHEIGHT: where, in a window of that many pixels, the parents' corner's
 // parts lie, one a line: "close X Y", "tab PAGE X Y", "choice ROW CHOICE X Y" (their centres),
-// "bar ACTIVITY X Y" (a point a tenth of the way into the bar). For the test that plays the
-// desktop game with real mouse input and looks at the corner.
+// "bar ACTIVITY X Y" (a point a tenth of the way into the bar); and the keyboard's order round
+// the Settings page: "focus INDEX tab PAGE", "focus INDEX choice ROW CHOICE", "focus INDEX
+// close". For the test that plays the desktop game with real input and looks at the corner.
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,15 @@ int main(int argc, char** argv) {
     for (std::size_t r = 0; r < c.choices.size(); ++r)
         for (std::size_t k = 0; k < c.choices[r].size(); ++k)
             std::printf("choice %zu %zu %s\n", r, k, at(c.choices[r][k]).c_str());
+    // The keyboard's order on the Settings page: "focus INDEX" and the part.
+    const auto order = tb::frontend::corner_focus_order(tb::frontend::CornerPage::Settings);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto& f = order[i];
+        using Kind = tb::frontend::CornerSpot::Kind;
+        if (f.kind == Kind::Tab) std::printf("focus %zu tab %d\n", i, f.index);
+        if (f.kind == Kind::Choice) std::printf("focus %zu choice %d %d\n", i, f.index, f.choice);
+        if (f.kind == Kind::Close) std::printf("focus %zu close\n", i);
+    }
     for (std::size_t a = 0; a < c.bars.size(); ++a)
         std::printf("bar %zu %d %d\n", a, static_cast<int>(c.bars[a].x + c.bars[a].width / 10),
                     static_cast<int>(c.bars[a].centre_y()));

@@ -5,6 +5,7 @@
 #   1. A child answers a number question wrong, then right, and a second one right at once.
 #   2. From the main menu the parents' button puts up the gate; the two numbers typed open the
 #      corner on its settings. A tap on "25%" of the voice row is kept in settings.json at once.
+#      Tab and Enter alone choose the sounds at 50%, and the focus ring shows where Tab is.
 #   3. The Progress tab shows the numbers activity's bar (screenshots of both pages are kept).
 #   4. The game started again finds the same settings and progress in its files.
 #   parents_corner.sh GAME GATE_ANSWER CORNER_PLACES OUT_FOLDER
@@ -97,6 +98,27 @@ sleep 0.2
 import -window "$window" "$out/corner_settings.png"
 # The chosen 25% is filled blue, the 100% beside it no longer.
 [ "$(pixel "$out/corner_settings.png" "$((vx - 40))" "$vy")" = "2458A8" ] || fail "25% is not shown chosen"
+
+# The keyboard alone: the first Tab shows the focus on the Settings tab, each further one moves
+# it on; Enter on "50%" of the sounds row keeps it.
+n=$("$places" 1280x800 | sed -n 's/^focus \([0-9]*\) choice 1 2$/\1/p')
+[ -n "$n" ] || fail "tb_corner_places gave no focus place for the sounds' 50%"
+xdotool key --delay 40 Tab
+for _ in $(seq "$n"); do xdotool key --delay 40 Tab; done
+sleep 0.2
+import -window "$window" "$out/corner_keyboard.png"
+xdotool key --delay 60 Return
+for _ in $(seq 40); do grep -q '"effects_volume": 50' "$data/tindlebox/settings.json" 2>/dev/null && break; sleep 0.05; done
+grep -q '"effects_volume": 50' "$data/tindlebox/settings.json" ||
+  fail "Tab and Enter did not choose the sounds at 50%: $(cat "$data/tindlebox/settings.json" 2>&1)"
+# The ring is drawn in ink round the focused choice, clear of it.
+read -r fx fy < <(place "choice 1 2")
+read -r gx gy < <(place "choice 1 3")
+# Rows stand 11 units apart and a choice is 8 high: the ring's ink lies 0.4 to 0.8 unit above it.
+row0_y=$(place "choice 0 2" | cut -d' ' -f2)
+ring_y=$(( fy - (fy - row0_y) * 23 / 55 ))
+[ "$(pixel "$out/corner_keyboard.png" "$fx" "$ring_y")" != "$(pixel "$out/corner_keyboard.png" "$gx" "$ring_y")" ] ||
+  fail "no focus ring drawn round the sounds' 50%"
 
 # 3. Progress.
 read -r px py < <(place "tab 1")
