@@ -180,14 +180,19 @@ for (const [size, options] of Object.entries(s.SIZES)) {
     });
 }
 
-test("the page names what the title shows as preload hints, exactly those files, and asks for the tab's icon only after the title",
-     async (t) => {
+// The game on a page of its own server, in a fresh context of these options, until the test ends.
+async function openOwn(t, options) {
     const server = await s.serve(s.site);
     t.after(() => server.close());
-    const context = await browser.newContext(s.SIZES.phone);
+    const context = await browser.newContext(options);
     t.after(() => context.close());
     await s.stayHome(context, server.url);
-    const page = await s.open(context, server.url);
+    return {server, page: await s.open(context, server.url)};
+}
+
+test("the page names what the title shows as preload hints, exactly those files, and asks for the tab's icon only after the title",
+     async (t) => {
+    const {server, page} = await openOwn(t, s.SIZES.phone);
     const local = (u) => decodeURIComponent(new URL(u).pathname.slice(1));
     const hinted = (await page.evaluate(() => [...document.querySelectorAll("link[rel=preload]")]
         .map((l) => l.href))).map(local);
@@ -209,12 +214,7 @@ test("the page names what the title shows as preload hints, exactly those files,
 });
 
 test("a phone held upright pauses under a picture of a phone turning; turned back, it plays on", async (t) => {
-    const server = await s.serve(s.site);
-    t.after(() => server.close());
-    const context = await browser.newContext(s.SIZES.phone);
-    t.after(() => context.close());
-    await s.stayHome(context, server.url);
-    const page = await s.open(context, server.url);
+    const {page} = await openOwn(t, s.SIZES.phone);
     await go(page, "obj_play_btn", "rm_menu_01");
     await page.waitForFunction(() => window.tindlebox.audio() === "running");
     const shot = await s.screenshot(page, "phone-menu-side-bars");
@@ -249,12 +249,7 @@ test("a phone held upright pauses under a picture of a phone turning; turned bac
 });
 
 test("a tablet held upright plays on, the bars above and below carrying the room's background", async (t) => {
-    const server = await s.serve(s.site);
-    t.after(() => server.close());
-    const context = await browser.newContext({...s.SIZES.tablet, viewport: {width: 1024, height: 1366}});
-    t.after(() => context.close());
-    await s.stayHome(context, server.url);
-    const page = await s.open(context, server.url);
+    const {page} = await openOwn(t, {...s.SIZES.tablet, viewport: {width: 1024, height: 1366}});
     assert.equal(await page.evaluate(() => window.tindlebox.upright()), false);
     assert.equal(await page.locator("#turn").isHidden(), true);
     await s.waitFrames(page, 30);
