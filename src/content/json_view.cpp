@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <locale>
+#include <sstream>
 #include <unordered_set>
 
 namespace tb {
@@ -168,7 +171,9 @@ class JsonParser {
                 bool twice = false;
                 if (keys.size() < kFew) {
                     twice = std::any_of(keys.begin(), keys.end(), [&](std::uint32_t k) {
-                        return m_doc.text_of(m_doc.m_nodes[k]) == name;
+                        const JsonDoc::Node& other = m_doc.m_nodes[k];
+                        // Most keys differ in length: those are not compared.
+                        return other.text.length == name.size() && m_doc.text_of(other) == name;
                     });
                     keys.push_back(key);
                     if (keys.size() == kFew)
@@ -379,7 +384,7 @@ class JsonParser {
         } else if (digits() == 0) {
             fail("a number must have digits");
         }
-        bool whole = true, small = false;
+        bool whole = true;
         if (peek() == '.') {
             ++m_at;
             whole = false;
@@ -388,7 +393,7 @@ class JsonParser {
         if (peek() == 'e' || peek() == 'E') {
             ++m_at;
             whole = false;
-            if (peek() == '+' || peek() == '-') small = m_text[m_at++] == '-';
+            if (peek() == '+' || peek() == '-') ++m_at;
             if (digits() == 0) fail("a number must have digits in its exponent");
         }
         const char* first = m_text.data() + start;
@@ -403,11 +408,18 @@ class JsonParser {
             if (auto r = std::from_chars(first, last, u); r.ec == std::errc() && r.ptr == last)
                 return static_cast<double>(u);
         }
-        double d = 0;
-        const auto r = std::from_chars(first, last, d);
-        if (r.ec == std::errc::result_out_of_range && small) return *first == '-' ? -0.0 : 0.0;
-        if (r.ec != std::errc() || r.ptr != last || !std::isfinite(d))
-            fail("number overflow parsing '" + std::string(first, last) + "'");
+        // As a JSON parser reads it: the nearest double; one too small for a double is 0 (or
+        // the nearest tiny one), one too large is refused.
+        const std::string written(first, last);
+        char* end = nullptr;
+        double d = std::strtod(written.c_str(), &end);
+        if (end != written.c_str() + written.size()) {
+            // A C library whose decimal point is not '.' (another locale) reads it this way.
+            std::istringstream in(written);
+            in.imbue(std::locale::classic());
+            in >> d;
+        }
+        if (!std::isfinite(d)) fail("number overflow parsing '" + written + "'");
         return d;
     }
 

@@ -48,6 +48,9 @@ class JsonValue {
     bool contains(std::string_view key) const;
     // The object's members in the order of their names (as bytes), as a map would give them.
     std::vector<std::pair<std::string_view, JsonValue>> members() const;
+    // Calls f(name, value) for each of the object's members, in the order of the text.
+    template <class F>
+    void each_member(F&& f) const;
 
   private:
     friend class JsonDoc;
@@ -95,5 +98,13 @@ class JsonDoc {
 
     friend class JsonParser;
 };
+
+template <class F>
+void JsonValue::each_member(F&& f) const {
+    if (!is_object()) return;
+    const auto& nodes = m_doc->m_nodes;
+    for (std::uint32_t at = m_index + 1; at < nodes[m_index].end; at = nodes[at].end)
+        f(m_doc->text_of(nodes[at]), JsonValue(m_doc, at + 1));
+}
 
 }  // namespace tb

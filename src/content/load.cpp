@@ -119,12 +119,13 @@ class Reader {
         // depend on the order of the text.
         std::string_view first;
         bool unknown = false;
-        for (const auto& [key, value] : v.members())
-            if (std::find(known.begin(), known.end(), key) == known.end()) {
+        v.each_member([&](std::string_view key, const json&) {
+            if (std::find(known.begin(), known.end(), key) == known.end() &&
+                (!unknown || key < first)) {
                 first = key;
                 unknown = true;
-                break;
             }
+        });
         if (unknown)
             fail(where, std::string(first) + ": unknown field, did you mean " +
                             std::string(fields::nearest(first, known)) + "?");
