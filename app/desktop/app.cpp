@@ -351,9 +351,11 @@ bool Desktop::picture_changed(std::uint32_t now) {
 void Desktop::render() {
     SDL_Renderer* r = m_renderer.get();
     const std::uint32_t now = SDL_GetTicks();
+    // The pictures first: a new one's raster is gone before the window's picture is written.
+    m_room_view->prepare(*m_game, m_items, letterbox(), now);
     SDL_SetRenderDrawColor(r, kBarColour.r, kBarColour.g, kBarColour.b, 255);
     SDL_RenderClear(r);
-    m_room_view->draw(*m_game, m_items, letterbox(), now);
+    m_room_view->paint();
     m_ads.draw(r, *m_text, m_out_w, m_out_h);
     m_parents->corner().draw(r, *m_text, m_out_w, m_out_h);
     m_gate_view->draw(m_gate, frontend::gate_layout(m_out_w, m_out_h));
