@@ -50,7 +50,8 @@ void RoomView::paint() {
                         static_cast<int>(std::lround(box.width)),
                         static_cast<int>(std::lround(box.height))};
     SDL_RenderSetClipRect(m_renderer, &clip);
-    fill_rect(m_renderer, Rect{box.x, box.y, box.width, box.height}, m_fill);
+    if (!m_background_opaque)
+        fill_rect(m_renderer, Rect{box.x, box.y, box.width, box.height}, m_fill);
     if (m_background) {
         const SDL_FRect dest{static_cast<float>(box.x), static_cast<float>(box.y),
                              static_cast<float>(box.width), static_cast<float>(box.height)};
@@ -76,6 +77,7 @@ void RoomView::paint() {
 void RoomView::prepare_background(const Room& room, std::uint32_t now_ms) {
     m_fill = kNoBackground;
     m_background = nullptr;
+    m_background_opaque = false;
     if (room.background.empty()) return;
     if (room.background[0] == '#') {
         const auto colour = parse_colour(room.background);
@@ -86,8 +88,8 @@ void RoomView::prepare_background(const Room& room, std::uint32_t now_ms) {
         m_fill = colour.value_or(kNoBackground);
         return;
     }
-    m_background =
-        m_pictures.get(room.background, m_box.width, m_box.height, Look::Picture, now_ms);
+    m_background = m_pictures.get(room.background, m_box.width, m_box.height, Look::Picture, now_ms,
+                                  &m_background_opaque);
 }
 
 void RoomView::prepare_item(const Content& content, const DrawItem& item, std::uint32_t now_ms) {

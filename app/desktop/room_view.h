@@ -63,6 +63,7 @@ class RoomView {
     Letterbox m_box{};
     SDL_Color m_fill = kNoBackground;     // under the background picture, or in its place
     SDL_Texture* m_background = nullptr;  // the background picture, if it has one
+    bool m_background_opaque = false;     // which hides the fill under it
     std::vector<Piece> m_pieces;          // back to front
 };
 
