@@ -7,7 +7,9 @@ a desktop without a GPU has), else SDL's offscreen driver.
 
 - start: `tindlebox --frames 1 --verbose` and the bare window, alternately, several times under
   /usr/bin/time -v: start to first shown frame (each program's own line), peak resident memory;
-  the game's renderer choice and the pictures and voices it held.
+  the game's renderer choice, the pictures and voices it held, and the steps of its start (its
+  `start:` line). Beside them the bare window linked with the game's libraries, none of them
+  called: what merely loading them costs.
 - the whole game: `tindlebox --autoplay --unpaced --verbose` once (every activity played
   through, every frame that changes drawn): its peak memory, and the most pictures and voices it
   held at once.
