@@ -359,9 +359,11 @@ def miss_notes(d):
             extra = (f" Of the first frame's peak, {(pg['libraries_kb'] - pb['libraries_kb']) / 1024:.1f} "
                      f"MiB more than the bare window's is shared libraries "
                      f"({pg['libraries'] - pb['libraries']} more of them) and "
-                     f"{(pg['rest_kb'] - pb['rest_kb']) / 1024:.1f} MiB more heap: the pictures "
-                     "held, the raster a picture is made from beside its texture while it is made, "
-                     "the content and what its reading left in the heap.")
+                     f"{(pg['rest_kb'] - pb['rest_kb']) / 1024:.1f} MiB more of heaps and the "
+                     f"program: the pictures held ({d['start_held_kb'] / 1024:.1f} MiB), the "
+                     "program's own pages, the content's tables, and the blocks of SDL, FreeType "
+                     "and Xlib. The raster a new picture is made from is freed before the window's "
+                     "picture is written, so it is not part of this peak.")
         linked = d.get("linked_peak_kb")
         if linked:
             extra += (f" The bare window linked with SDL2_image, SDL2_ttf, SDL2_mixer and the C++ "
@@ -369,9 +371,7 @@ def miss_notes(d):
                       f"{(linked - bare_peak) / 1024:.1f} MiB of the game's peak is only loading "
                       "the libraries as Debian builds them; the game's peak is "
                       f"{g['peak_kb']['median'] / (linked + d['start_held_kb']):.2f}x that window "
-                      "and the pictures and voices held. The raster the full-window background is "
-                      "made from lies beside its texture while it is made "
-                      f"({WINDOW[0] * WINDOW[1] * 4 / 2**20:.1f} MiB).")
+                      "and the pictures and voices held.")
         notes.append(
             f"- The desktop's peak memory is {g['peak_kb']['median'] / allowance:.2f}x the bare "
             "window and the pictures and voices held." + extra + " The libraries are those "
@@ -382,7 +382,9 @@ def miss_notes(d):
         notes.append(
             f"- Over the whole game the peak is {w['peak_kb'] / (bare_peak + w['held_kb']):.2f}x "
             "the bare window and the most pictures and voices held at once: the same libraries "
-            "and heap, and the voice being decoded beside those held.")
+            "and heap, and beside those held the raster of a new picture while its texture is "
+            "made (a full-window background's is "
+            f"{WINDOW[0] * WINDOW[1] * 4 / 2**20:.1f} MiB) or the voice being decoded.")
     if w.get("peak_kb") and w["peak_kb"] / 1024 > GOAL_WHOLE_GAME_MIB:
         notes.append(f"- The whole game's peak is {w['peak_kb'] / 1024:.1f} MiB, over "
                      f"{GOAL_WHOLE_GAME_MIB} MiB.")
