@@ -5,10 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "alloc_count.h"
 #include "bench.h"
+#include "content/json_view.h"
 #include "content/load.h"
 #include "replay/validate.h"
 #include "support.h"
@@ -52,8 +51,8 @@ void parse_json_only(benchmark::State& state) {
     const std::string text = builtin_text();
     const std::uint64_t before = allocations();
     for (auto _ : state) {
-        auto doc = nlohmann::json::parse(text);
-        benchmark::DoNotOptimize(doc.size());
+        const JsonDoc doc(text);
+        benchmark::DoNotOptimize(doc.root().size());
     }
     count_allocations(state, before);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

@@ -7,7 +7,9 @@ a desktop without a GPU has), else SDL's offscreen driver.
 
 - start: `tindlebox --frames 1 --verbose` and the bare window, alternately, several times under
   /usr/bin/time -v: start to first shown frame (each program's own line), peak resident memory;
-  the game's renderer choice and the pictures and voices it held.
+  the game's renderer choice, the pictures and voices it held, and the steps of its start (its
+  `start:` line). Beside them the bare window linked with the game's libraries, none of them
+  called: what merely loading them costs.
 - the whole game: `tindlebox --autoplay --unpaced --verbose` once (every activity played
   through, every frame that changes drawn): its peak memory, and the most pictures and voices it
   held at once.
@@ -56,18 +58,26 @@ int main(int argc, char** argv) {
 """
 
 
-def build_bare(out_dir):
-    """Builds the bare window; returns its path, or None with the reason."""
+# The libraries the game is linked with beyond SDL2 itself.
+GAME_LIBRARIES = ("SDL2_image", "SDL2_ttf", "SDL2_mixer")
+
+
+def build_bare(out_dir, linked=False):
+    """Builds the bare window; returns its path, or None with the reason. Linked: the same
+    window, also linked with the game's libraries (and the C++ library), none of them called:
+    what merely loading them costs."""
     out_dir.mkdir(parents=True, exist_ok=True)
     source = out_dir / "bare_window.c"
     source.write_text(BARE_C)
-    program = out_dir / "bare_window"
-    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], capture_output=True,
+    program = out_dir / ("bare_window_linked" if linked else "bare_window")
+    packages = ["sdl2", *(GAME_LIBRARIES if linked else ())]
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", *packages], capture_output=True,
                            text=True)
     if flags.returncode != 0:
-        return None, "pkg-config knows no sdl2"
+        return None, "pkg-config knows no " + " or ".join(packages)
     cmd = ["cc", "-O2", f"-DWIDTH={WINDOW[0]}", f"-DHEIGHT={WINDOW[1]}", str(source), "-o",
-           str(program), *flags.stdout.split()]
+           str(program), *(["-Wl,--no-as-needed"] if linked else []), *flags.stdout.split(),
+           *(["-lstdc++"] if linked else [])]
     built = subprocess.run(cmd, capture_output=True, text=True)
     if built.returncode != 0:
         return None, "it does not build: " + (built.stderr.strip().splitlines() or ["?"])[-1]
@@ -129,6 +139,15 @@ def first_frame_ms(text):
     if not found:
         raise RuntimeError("no first frame was shown:\n" + text)
     return int(found.group(1))
+
+
+def start_steps(text):
+    """The game's steps of the start (`start: content 12 ms, display 25 ms, ...`), in order."""
+    found = re.search(r"start: ([^\n]+)", text)
+    if not found:
+        return []
+    return [(m.group(1), int(m.group(2)))
+            for m in re.finditer(r"([^,]+?) (\d+) ms(?:, |$)", found.group(1))]
 
 
 def held_most_kb(text):
@@ -208,6 +227,7 @@ def measure(program, out_dir, runs, use_current_display=False):
     bare, why = build_bare(out_dir)
     if not bare:
         return {"built": False, "why": f"the bare SDL2 window: {why}"}
+    linked, _ = build_bare(out_dir, linked=True)
     display = Display(use_current_display)
     try:
         env = display.run_env()
@@ -215,14 +235,19 @@ def measure(program, out_dir, runs, use_current_display=False):
         game_cmd = [program, "--frames", "1", "--verbose", "--window", window]
         timed(game_cmd, env)  # the files in the page cache, as on a second start
         timed([bare], env)
-        game, plain = [], []
+        game, plain, linked_peaks = [], [], []
+        steps = {}
         text = ""
         for _ in range(runs):
             text, peak = timed(game_cmd, env)
             game.append({"first_frame_ms": first_frame_ms(text), "peak_kb": peak,
                          "held_kb": held_most_kb(text)})
+            for name, ms in start_steps(text):
+                steps.setdefault(name, []).append(ms)
             bare_text, bare_peak = timed([bare], env)
             plain.append({"first_frame_ms": first_frame_ms(bare_text), "peak_kb": bare_peak})
+            if linked:
+                linked_peaks.append(timed([linked], env)[1])
         renderer = re.search(r"renderer: ([^\n]+)", text)
         drawing = re.search(r"drawing with ([^\n]+)", text)
         result = {
@@ -235,6 +260,8 @@ def measure(program, out_dir, runs, use_current_display=False):
             "game": {k: median_range([g[k] for g in game]) for k in ("first_frame_ms", "peak_kb")},
             "bare": {k: median_range([b[k] for b in plain]) for k in ("first_frame_ms", "peak_kb")},
             "start_held_kb": statistics.median([g["held_kb"] or 0 for g in game]),
+            "start_steps": [(name, statistics.median(v)) for name, v in steps.items()],
+            "linked_peak_kb": statistics.median(linked_peaks) if linked_peaks else None,
             "parts": {"game": resident_parts(game_cmd, env), "bare": resident_parts([bare], env)},
         }
         text, peak = timed([program, "--autoplay", "--unpaced", "--verbose", "--window", window],
@@ -313,17 +340,16 @@ def miss_notes(d):
     if start_ratio > GOAL_START_RATIO:
         notes.append(
             f"- The desktop start takes {g['first_frame_ms']['median']:.0f} ms against the bare "
-            f"window's {b['first_frame_ms']['median']:.0f} ms ({start_ratio:.2f}x). Almost all "
-            "of the bare window's time is SDL_Init opening the X display. The game does that "
-            "after reading and checking the content (the load that each start does, under Loading the content) and then "
-            "rasterises the title's pictures with SDL_image's SVG reader on one core (about 35 "
-            "ms, 26-34 of it the full-window background). Reading the content on a second thread "
-            "while SDL opens the display, and rasterising the title's pictures side by side (the "
-            "background in bands), brought the start to about 1.5x in trial runs, but every "
-            "helper thread left glibc a malloc arena of its own holding pages: the whole game "
-            "then peaked at 46 MiB with the content thread alone and 56-60 MiB with the pictures "
-            "too, against 41 MiB without (runs of `--autoplay --unpaced` side by side on this "
-            "machine), so none of it is in the game.")
+            f"window's {b['first_frame_ms']['median']:.0f} ms ({start_ratio:.2f}x). "
+            + steps_text(d) + " Almost all of the bare window's time is SDL_Init opening the X "
+            "display, which the game does too (display). Most of the rest is the title's "
+            "pictures rasterised by SDL_image's SVG reader (nanosvg) on one core (first frame "
+            "drawn; the full-window background alone about 25 ms of it, each full-window layer "
+            "of it some 8 ms) and reading the content (content). Rasterising the pictures side "
+            "by side and reading the content on a second thread brought the start to about 1.5x "
+            "in trial runs, but every helper thread left glibc a malloc arena of its own holding "
+            "pages: the whole game then peaked at 46-60 MiB against 41 MiB without, so none of "
+            "it is in the game.")
     allowance = bare_peak + d["start_held_kb"]
     if g["peak_kb"]["median"] / allowance > GOAL_PEAK_RATIO:
         parts = d.get("parts") or {}
@@ -333,23 +359,46 @@ def miss_notes(d):
             extra = (f" Of the first frame's peak, {(pg['libraries_kb'] - pb['libraries_kb']) / 1024:.1f} "
                      f"MiB more than the bare window's is shared libraries "
                      f"({pg['libraries'] - pb['libraries']} more of them) and "
-                     f"{(pg['rest_kb'] - pb['rest_kb']) / 1024:.1f} MiB more heap: the pictures "
-                     "held, the raster a picture is made from beside its texture while it is made, "
-                     "the content and what its reading left in the heap.")
+                     f"{(pg['rest_kb'] - pb['rest_kb']) / 1024:.1f} MiB more of heaps and the "
+                     f"program: the pictures held ({d['start_held_kb'] / 1024:.1f} MiB), the "
+                     "program's own pages, the content's tables, and the blocks of SDL, FreeType "
+                     "and Xlib. The raster a new picture is made from is freed before the window's "
+                     "picture is written, so it is not part of this peak.")
+        linked = d.get("linked_peak_kb")
+        if linked:
+            extra += (f" The bare window linked with SDL2_image, SDL2_ttf, SDL2_mixer and the C++ "
+                      f"library, calling none of them, peaks at {linked / 1024:.1f} MiB: "
+                      f"{(linked - bare_peak) / 1024:.1f} MiB of the game's peak is only loading "
+                      "the libraries as Debian builds them; the game's peak is "
+                      f"{g['peak_kb']['median'] / (linked + d['start_held_kb']):.2f}x that window "
+                      "and the pictures and voices held.")
         notes.append(
             f"- The desktop's peak memory is {g['peak_kb']['median'] / allowance:.2f}x the bare "
             "window and the pictures and voices held." + extra + " The libraries are those "
-            "Debian's SDL2_mixer, SDL2_image and SDL2_ttf are linked with, loaded at start whether "
-            "the game uses them or not (see the desktop section); SDL2_mixer stays.")
+            "Debian's SDL2_mixer, SDL2_image and SDL2_ttf are linked with (FluidSynth, GLib, "
+            "JACK, libsndfile, libtiff and more), loaded at start whether the game uses them or "
+            "not; doing without them would mean the game's own SVG reader, mixer and decoders.")
     if w.get("held_kb") is not None and w["peak_kb"] / (bare_peak + w["held_kb"]) > GOAL_PEAK_RATIO:
         notes.append(
             f"- Over the whole game the peak is {w['peak_kb'] / (bare_peak + w['held_kb']):.2f}x "
             "the bare window and the most pictures and voices held at once: the same libraries "
-            "and heap, and the voice being decoded beside those held.")
+            "and heap, and beside those held the raster of a new picture while its texture is "
+            "made (a full-window background's is "
+            f"{WINDOW[0] * WINDOW[1] * 4 / 2**20:.1f} MiB) or the voice being decoded.")
     if w.get("peak_kb") and w["peak_kb"] / 1024 > GOAL_WHOLE_GAME_MIB:
         notes.append(f"- The whole game's peak is {w['peak_kb'] / 1024:.1f} MiB, over "
                      f"{GOAL_WHOLE_GAME_MIB} MiB.")
     return notes
+
+
+def steps_list(d):
+    """The game's steps of the start that took a millisecond or more, as text."""
+    return ", ".join(f"{name} {ms:.0f} ms" for name, ms in d.get("start_steps") or [] if ms >= 1)
+
+
+def steps_text(d):
+    steps = steps_list(d)
+    return f"Its steps (medians, `--verbose`): {steps}." if steps else ""
 
 
 def page_section(add, d):
@@ -377,7 +426,16 @@ def page_section(add, d):
     ratio = g["peak_kb"]["median"] / b["peak_kb"]["median"]
     add(f"| Peak resident memory, one frame (`/usr/bin/time -v`) | {mib(g['peak_kb']['median'])} "
         f"| {mib(b['peak_kb']['median'])} | {ratio:.2f} |")
+    if d.get("linked_peak_kb"):
+        linked = d["linked_peak_kb"]
+        add(f"| The same, the bare window linked with the game's libraries (none called) | "
+            f"{mib(g['peak_kb']['median'])} | {mib(linked)} | "
+            f"{g['peak_kb']['median'] / linked:.2f} |")
     add("")
+    if d.get("start_steps"):
+        add("Where the game's start goes, from main() to the first frame on screen (the "
+            "median of each step its `--verbose` line tells): " + steps_list(d) + ".")
+        add("")
     add(f"At its first frame the game held {mib(d['start_held_kb'])} of pictures and voices.")
     add("")
     parts = d.get("parts")

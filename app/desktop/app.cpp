@@ -71,12 +71,13 @@ class Desktop {
   public:
     Desktop(const Options& options, const Registry& registry, const Content& content,
             const Folders& folders, Renderer renderer, std::uint64_t seed, Log& log,
-            std::chrono::steady_clock::time_point started);
+            std::chrono::steady_clock::time_point started, StartClock& start_clock);
     ~Desktop();
     int run();
 
   private:
     bool open_window();
+    void set_icon();
     void handle(const SDL_Event& event);
     void route(const ScreenPointer& p);
     void gate_key(SDL_Keycode key, bool shift);
@@ -96,6 +97,7 @@ class Desktop {
     std::uint64_t m_seed;
     Log& m_log;
     std::chrono::steady_clock::time_point m_started;
+    StartClock& m_start_clock;
     std::chrono::steady_clock::time_point m_first_frame;  // when frame 1 was due
 
     WindowPtr m_window;
@@ -140,7 +142,7 @@ class Desktop {
 
 Desktop::Desktop(const Options& options, const Registry& registry, const Content& content,
                  const Folders& folders, Renderer renderer, std::uint64_t seed, Log& log,
-                 std::chrono::steady_clock::time_point started)
+                 std::chrono::steady_clock::time_point started, StartClock& start_clock)
     : m_options(options),
       m_registry(registry),
       m_content(content),
@@ -149,6 +151,7 @@ Desktop::Desktop(const Options& options, const Registry& registry, const Content
       m_seed(seed),
       m_log(log),
       m_started(started),
+      m_start_clock(start_clock),
       // The gate's numbers follow --seed when given (for tests), else they are new each start.
       m_gate(options.seed ? *options.seed : std::random_device{}()) {}
 
@@ -177,14 +180,7 @@ bool Desktop::open_window() {
         return false;
     }
     SDL_SetWindowMinimumSize(m_window.get(), 160, 100);
-    const std::filesystem::path icon = m_folders.data / "pictures" / "icon.svg";
-    if (SDL_RWops* rw = SDL_RWFromFile(icon.string().c_str(), "rb")) {
-        if (SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 128, 128)) {
-            SDL_SetWindowIcon(m_window.get(), s);
-            SDL_FreeSurface(s);
-        }
-        SDL_RWclose(rw);
-    }
+    m_start_clock.mark("window");
     // The software renderer draws into the window's own surface; it waits on no display.
     if (m_renderer_kind == Renderer::Accelerated)
         m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1,
@@ -200,10 +196,23 @@ bool Desktop::open_window() {
     // SDL's software renderer may say it waits for the display; it presents at once.
     m_vsync =
         m_renderer_kind == Renderer::Accelerated && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    m_start_clock.mark("renderer");
     if (m_options.verbose)
         m_log.line(std::string("drawing with ") + info.name +
                    (m_vsync ? ", in step with the display" : ""));
     return true;
+}
+
+// The window's icon, once the first frame is on screen: the window does without it until then.
+void Desktop::set_icon() {
+    const std::filesystem::path icon = m_folders.data / "pictures" / "icon.svg";
+    if (SDL_RWops* rw = SDL_RWFromFile(icon.string().c_str(), "rb")) {
+        if (SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 128, 128)) {
+            SDL_SetWindowIcon(m_window.get(), s);
+            SDL_FreeSurface(s);
+        }
+        SDL_RWclose(rw);
+    }
 }
 
 Letterbox Desktop::letterbox() const {
@@ -344,9 +353,11 @@ bool Desktop::picture_changed(std::uint32_t now) {
 void Desktop::render() {
     SDL_Renderer* r = m_renderer.get();
     const std::uint32_t now = SDL_GetTicks();
+    // The pictures first: a new one's raster is gone before the window's picture is written.
+    m_room_view->prepare(*m_game, m_items, letterbox(), now);
     SDL_SetRenderDrawColor(r, kBarColour.r, kBarColour.g, kBarColour.b, 255);
     SDL_RenderClear(r);
-    m_room_view->draw(*m_game, m_items, letterbox(), now);
+    m_room_view->paint();
     m_ads.draw(r, *m_text, m_out_w, m_out_h);
     m_parents->corner().draw(r, *m_text, m_out_w, m_out_h);
     m_gate_view->draw(m_gate, frontend::gate_layout(m_out_w, m_out_h));
@@ -373,16 +384,20 @@ int Desktop::run() {
     m_room_view = std::make_unique<RoomView>(m_renderer.get(), *m_pictures, m_log);
     m_text = std::make_unique<TextPainter>(m_renderer.get(), kFontFile, m_log);
     m_gate_view = std::make_unique<GateView>(m_renderer.get(), *m_text);
+    m_start_clock.mark("text");
     m_audio = std::make_unique<MixerAudio>(m_registry, m_content, m_folders.content,
                                            m_folders.sounds, m_log);
+    m_start_clock.mark("sound");
     m_system = std::make_unique<DesktopSystem>(
         m_gate, m_log,
         m_options.verbose ? DesktopSystem::DebugLog::Written : DesktopSystem::DebugLog::Quiet);
     m_system->set_gate_available(m_text->has_font());
+    m_start_clock.mark("font");
     m_parents =
         std::make_unique<DesktopParents>(m_registry, m_content, m_ads.sdk(), *m_audio, m_log);
     m_system->on_parents_corner([this] { m_parents->corner().open(); });
     update_orientation();
+    m_start_clock.mark("parents");
 
     // The replay driver's recorder: it writes the trace when asked for one, and holds what a
     // script sets (the orientation and the scripted SDK answers).
@@ -423,6 +438,7 @@ int Desktop::run() {
         m_parents->data().on_say_again(m_parents->data().settings().say_again_seconds);
     }
     m_game->start(m_options.room.empty() ? 0 : m_content.room_index(m_options.room));
+    m_start_clock.mark("game");
 
     auto screenshots_due = [&] {
         while (m_next_screenshot < m_options.screenshots.size() &&
@@ -478,6 +494,7 @@ int Desktop::run() {
         // A frame that looks like the last one shown is not drawn again: the window keeps it.
         if (!hidden && picture_changed(SDL_GetTicks())) {
             render();
+            if (!presented) m_start_clock.mark("first frame drawn");
             if (m_options.pace == Pace::Unpaced) {
                 // Nothing waits on a display here: reading a pixel back waits until the frame
                 // is drawn, so that a driver that draws behind the program (Mesa's llvmpipe)
@@ -496,13 +513,16 @@ int Desktop::run() {
             m_pictures->trim(SDL_GetTicks());
             if (!presented) {
                 presented = true;
+                m_start_clock.mark("shown");
                 if (m_options.verbose) {
                     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - m_started)
                                         .count();
                     m_log.line("first frame on screen " + std::to_string(ms) +
                                " ms after the start");
+                    m_log.line("start: " + m_start_clock.told());
                 }
+                set_icon();
             }
         }
         // The parents' corner dates what is played by the day it is, asked every few seconds.
@@ -543,8 +563,10 @@ int Desktop::run() {
 
 int run_desktop(const Options& options, const Registry& registry, const Content& content,
                 const Folders& folders, Renderer renderer, std::uint64_t seed, Log& log,
-                std::chrono::steady_clock::time_point started) {
-    Desktop desktop(options, registry, content, folders, renderer, seed, log, started);
+                std::chrono::steady_clock::time_point started, StartClock* start_clock) {
+    StartClock own(started);
+    Desktop desktop(options, registry, content, folders, renderer, seed, log, started,
+                    start_clock ? *start_clock : own);
     return desktop.run();
 }
 

@@ -11,6 +11,7 @@
 #include "renderer_choice.h"
 #include "runtime/content.h"
 #include "runtime/registry.h"
+#include "start_clock.h"
 
 namespace tb::desktop {
 
@@ -22,8 +23,10 @@ struct Folders {
 
 // Runs the game until the window is closed, the game ends or the frame count is reached.
 // Returns the exit status. Throws replay::ScriptError for a script line that cannot apply.
+// `start_clock` holds the steps of the start before the call; with --verbose the steps up to the
+// first frame on screen are told then.
 int run_desktop(const Options& options, const Registry& registry, const Content& content,
                 const Folders& folders, Renderer renderer, std::uint64_t seed, Log& log,
-                std::chrono::steady_clock::time_point started);
+                std::chrono::steady_clock::time_point started, StartClock* start_clock = nullptr);
 
 }  // namespace tb::desktop

@@ -1,5 +1,9 @@
 #include "heap_use.h"
 
+// Any C library header tells whether this is glibc (__GLIBC__); without one the test below would
+// always fail.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

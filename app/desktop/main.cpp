@@ -13,6 +13,7 @@
 #include "heap_use.h"
 #include "options.h"
 #include "replay/script.h"
+#include "start_clock.h"
 #include "stop_signal.h"
 
 namespace {
@@ -52,6 +53,7 @@ Installed find_files() {
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    tb::desktop::StartClock start_clock(started);
     tb::desktop::keep_large_blocks_apart();
     tb::desktop::Log log;
     tb::desktop::Options options;
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
     if (options.verbose)
         log.line("content " + content_file.string() + ", recordings in " + folders.sounds.string());
     const tb::Registry& registry = tb::game_registry();
+    start_clock.mark("registry");
     tb::Content content;
     try {
         content = tb::load_content_file(content_file.string(), registry, tb::game_room_checks());
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
         std::cerr << "tindlebox: " << e.what() << "\n";
         return 2;
     }
+    start_clock.mark("content");
     if (!options.room.empty() && content.room_index(options.room) < 0) {
         std::cerr << "tindlebox: " << content_file.string() << ": no room named " << options.room
                   << "\n";
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
     const tb::desktop::RendererDecision renderer = tb::desktop::choose_renderer(
         options.renderer, forced ? forced : "", tb::desktop::machine_probes());
     tb::desktop::apply_renderer_hints(renderer.renderer);
+    start_clock.mark("renderer choice");
     if (options.verbose)
         log.line(
             std::string("renderer: ") +
@@ -111,14 +116,16 @@ int main(int argc, char** argv) {
         std::cerr << "tindlebox: cannot start SDL: " << SDL_GetError() << "\n";
         return 1;
     }
+    start_clock.mark("display");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         log.line(std::string("no sound: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG);
+    start_clock.mark("audio and images");
 
     int status = 0;
     try {
         status = tb::desktop::run_desktop(options, registry, content, folders, renderer.renderer,
-                                          seed, log, started);
+                                          seed, log, started, &start_clock);
     } catch (const tb::replay::ScriptError& e) {
         std::cerr << "tindlebox: " << e.what() << "\n";
         status = 2;

@@ -35,6 +35,27 @@ void make_silhouette(SDL_Surface* rgba) {
     SDL_UnlockSurface(rgba);
 }
 
+// Whether no pixel of the surface lets anything under it show through.
+bool fully_opaque(SDL_Surface* s) {
+    const Uint32 alpha = s->format->Amask;
+    if (alpha == 0) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & alpha) != alpha) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log,
@@ -107,9 +128,10 @@ SDL_Surface* PictureCache::rasterise(Entry& e, double want_w, double want_h) {
     return s;
 }
 
-SDL_Texture* PictureCache::make(Entry& e, double want_w, double want_h, Look look) {
+SDL_Texture* PictureCache::make(Entry& e, double want_w, double want_h, Look look, bool& opaque) {
     SDL_Surface* raster = e.vector ? rasterise(e, want_w, want_h) : e.bitmap;
     if (!raster) return nullptr;
+    opaque = look == Look::Picture && fully_opaque(raster);
     SDL_Texture* texture = nullptr;
     if (look == Look::Silhouette) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_RGBA32, 0);
@@ -130,7 +152,7 @@ SDL_Texture* PictureCache::make(Entry& e, double want_w, double want_h, Look loo
 }
 
 SDL_Texture* PictureCache::get(const std::string& picture, double width, double height, Look look,
-                               std::uint32_t now_ms) {
+                               std::uint32_t now_ms, bool* opaque) {
     Entry& e = entry(picture);
     if (e.failed) return nullptr;
     const double want_w = std::clamp(std::ceil(width), 1.0, static_cast<double>(kMaxSide));
@@ -150,7 +172,8 @@ SDL_Texture* PictureCache::get(const std::string& picture, double width, double 
         if (!best || r.width < best->width) best = &r;
     }
     if (!best) {
-        SDL_Texture* texture = make(e, want_w, want_h, look);
+        bool made_opaque = false;
+        SDL_Texture* texture = make(e, want_w, want_h, look, made_opaque);
         if (!texture) {
             if (e.vector && e.aspect == 0) {
                 // It never rasterised: the file is not an SVG that can be drawn.
@@ -166,11 +189,12 @@ SDL_Texture* PictureCache::get(const std::string& picture, double width, double 
         }
         int tw = 0, th = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        e.rasters.push_back(Raster{tw, th, want_w, want_h, look, texture, now_ms});
+        e.rasters.push_back(Raster{tw, th, want_w, want_h, look, texture, made_opaque, now_ms});
         best = &e.rasters.back();
     }
     best->last_used = now_ms;
     m_latest = now_ms;
+    if (opaque) *opaque = best->opaque;
     return best->texture;
 }
 

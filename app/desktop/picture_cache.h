@@ -53,9 +53,10 @@ class PictureCache {
     PictureCache& operator=(const PictureCache&) = delete;
 
     // A texture of the picture (a path relative to the content folder) for drawing at width x
-    // height output pixels; null when the picture cannot be drawn.
+    // height output pixels; null when the picture cannot be drawn. `opaque`, when given, is set
+    // to whether every pixel of it is fully opaque (nothing under it shows through).
     SDL_Texture* get(const std::string& picture, double width, double height, Look look,
-                     std::uint32_t now_ms);
+                     std::uint32_t now_ms, bool* opaque = nullptr);
     // Lets go of textures not drawn in the last kKeepMs, then of the ones drawn longest ago
     // (none drawn at the latest time a picture was asked for) until the rest fit in keep_bytes.
     void trim(std::uint32_t now_ms);
@@ -70,6 +71,7 @@ class PictureCache {
         double asked_width = 0, asked_height = 0;  // what it was rasterised for
         Look look = Look::Picture;
         SDL_Texture* texture = nullptr;
+        bool opaque = false;
         std::uint32_t last_used = 0;
     };
     static std::size_t raster_bytes(const Raster& r) {
@@ -87,7 +89,7 @@ class PictureCache {
     Entry& entry(const std::string& picture);
     void fail(Entry& e, const std::string& picture, const std::string& why);
     SDL_Surface* rasterise(Entry& e, double want_w, double want_h);
-    SDL_Texture* make(Entry& e, double want_w, double want_h, Look look);
+    SDL_Texture* make(Entry& e, double want_w, double want_h, Look look, bool& opaque);
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_folder;

@@ -32,41 +32,68 @@ Rect sprite_area(const Sprite& sprite, double x, double y, double xscale, double
 
 void RoomView::draw(const Game& game, const std::vector<DrawItem>& items, const Letterbox& box,
                     std::uint32_t now_ms) {
+    prepare(game, items, box, now_ms);
+    paint();
+}
+
+void RoomView::prepare(const Game& game, const std::vector<DrawItem>& items, const Letterbox& box,
+                       std::uint32_t now_ms) {
+    m_box = box;
+    prepare_background(game.room(), now_ms);
+    m_pieces.clear();
+    for (const DrawItem& item : items) prepare_item(game.content(), item, now_ms);
+}
+
+void RoomView::paint() {
+    const Letterbox& box = m_box;
     const SDL_Rect clip{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
                         static_cast<int>(std::lround(box.width)),
                         static_cast<int>(std::lround(box.height))};
     SDL_RenderSetClipRect(m_renderer, &clip);
-    draw_background(game.room(), box, now_ms);
-    for (const DrawItem& item : items) draw_item(game.content(), item, box, now_ms);
+    if (!m_background_opaque)
+        fill_rect(m_renderer, Rect{box.x, box.y, box.width, box.height}, m_fill);
+    if (m_background) {
+        const SDL_FRect dest{static_cast<float>(box.x), static_cast<float>(box.y),
+                             static_cast<float>(box.width), static_cast<float>(box.height)};
+        SDL_RenderCopyF(m_renderer, m_background, nullptr, &dest);
+    }
+    for (const Piece& piece : m_pieces) {
+        if (!piece.texture) {
+            // A soft placeholder where the picture would be, so that the thing can still be
+            // found.
+            fill_rounded_rect(m_renderer, piece.area,
+                              std::min(piece.area.width, piece.area.height) * 0.2,
+                              SDL_Color{255, 255, 255, 110});
+            continue;
+        }
+        const SDL_FRect dest{static_cast<float>(piece.area.x), static_cast<float>(piece.area.y),
+                             static_cast<float>(piece.area.width),
+                             static_cast<float>(piece.area.height)};
+        SDL_RenderCopyExF(m_renderer, piece.texture, nullptr, &dest, 0, nullptr, piece.flip);
+    }
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
-void RoomView::draw_background(const Room& room, const Letterbox& box, std::uint32_t now_ms) {
-    const Rect area{box.x, box.y, box.width, box.height};
-    if (room.background.empty()) {
-        fill_rect(m_renderer, area, kNoBackground);
-        return;
-    }
+void RoomView::prepare_background(const Room& room, std::uint32_t now_ms) {
+    m_fill = kNoBackground;
+    m_background = nullptr;
+    m_background_opaque = false;
+    if (room.background.empty()) return;
     if (room.background[0] == '#') {
         const auto colour = parse_colour(room.background);
         if (!colour)
             m_log.once("colour " + room.background, "room " + room.name + ": background \"" +
                                                         room.background +
                                                         "\" is not a colour #rrggbb");
-        fill_rect(m_renderer, area, colour.value_or(kNoBackground));
+        m_fill = colour.value_or(kNoBackground);
         return;
     }
-    fill_rect(m_renderer, area, kNoBackground);
-    if (SDL_Texture* t =
-            m_pictures.get(room.background, box.width, box.height, Look::Picture, now_ms)) {
-        const SDL_FRect dest{static_cast<float>(box.x), static_cast<float>(box.y),
-                             static_cast<float>(box.width), static_cast<float>(box.height)};
-        SDL_RenderCopyF(m_renderer, t, nullptr, &dest);
-    }
+    m_background = m_pictures.get(room.background, m_box.width, m_box.height, Look::Picture, now_ms,
+                                  &m_background_opaque);
 }
 
-void RoomView::draw_item(const Content& content, const DrawItem& item, const Letterbox& box,
-                         std::uint32_t now_ms) {
+void RoomView::prepare_item(const Content& content, const DrawItem& item, std::uint32_t now_ms) {
+    const Letterbox& box = m_box;
     if (item.sprite < 0 || item.sprite >= static_cast<SpriteId>(content.sprites.size())) return;
     const Sprite& sprite = content.sprites[item.sprite];
     const Rect room_area = sprite_area(sprite, item.x, item.y, item.xscale, item.yscale);
@@ -89,18 +116,9 @@ void RoomView::draw_item(const Content& content, const DrawItem& item, const Let
         texture = m_pictures.get(sprite.pictures[frame], area.width, area.height,
                                  sprite.silhouette ? Look::Silhouette : Look::Picture, now_ms);
     }
-    if (!texture) {
-        // A soft placeholder where the picture would be, so that the thing can still be found.
-        fill_rounded_rect(m_renderer, area, std::min(area.width, area.height) * 0.2,
-                          SDL_Color{255, 255, 255, 110});
-        return;
-    }
     const int flip =
         (item.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (item.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
-    const SDL_FRect dest{static_cast<float>(area.x), static_cast<float>(area.y),
-                         static_cast<float>(area.width), static_cast<float>(area.height)};
-    SDL_RenderCopyExF(m_renderer, texture, nullptr, &dest, 0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    m_pieces.push_back(Piece{texture, area, static_cast<SDL_RendererFlip>(flip)});
 }
 
 }  // namespace tb::desktop

@@ -5,17 +5,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "content/fields.h"
-#include "content/json_text.h"
+#include "content/json_view.h"
 #include "frontend/safe_file.h"
 
 namespace tb {
 namespace {
 
-using json = nlohmann::json;
+using json = JsonValue;
 namespace fields = content_fields;
 using fields::Range;
 
@@ -80,24 +79,24 @@ class Reader {
         throw ContentError(m_file + ": " + (where.empty() ? "" : where + ": ") + what);
     }
 
-    const json& field(const json& obj, const char* key, const std::string& where) const {
-        auto it = obj.find(key);
-        if (it == obj.end()) fail(where, std::string("missing field \"") + key + "\"");
-        return *it;
+    json field(const json& obj, const char* key, const std::string& where) const {
+        json found;
+        if (!obj.find(key, found)) fail(where, std::string("missing field \"") + key + "\"");
+        return found;
     }
 
     double number(const json& obj, const char* key, const std::string& where) const {
-        const json& v = field(obj, key, where);
+        const json v = field(obj, key, where);
         if (!v.is_number()) fail(where, std::string("\"") + key + "\" must be a number");
-        const double d = v.get<double>();
+        const double d = v.number();
         if (!std::isfinite(d)) fail(where, std::string("\"") + key + "\" must be finite");
         return d;
     }
 
     std::string string(const json& obj, const char* key, const std::string& where) const {
-        const json& v = field(obj, key, where);
+        const json v = field(obj, key, where);
         if (!v.is_string()) fail(where, std::string("\"") + key + "\" must be a string");
-        return v.get<std::string>();
+        return std::string(v.text());
     }
 
     double number_in(const json& obj, const char* key, Range range,
@@ -117,10 +116,20 @@ class Reader {
     void object(const json& v, std::span<const std::string_view> known,
                 const std::string& where) const {
         if (!v.is_object()) fail(where, "must be a JSON object");
-        for (auto it = v.begin(); it != v.end(); ++it)
-            if (std::find(known.begin(), known.end(), it.key()) == known.end())
-                fail(where, it.key() + ": unknown field, did you mean " +
-                                std::string(fields::nearest(it.key(), known)) + "?");
+        // The first unknown field in the order of the names, so that the message does not
+        // depend on the order of the text.
+        std::string_view first;
+        bool unknown = false;
+        v.each_member([&](std::string_view key, const json&) {
+            if (std::find(known.begin(), known.end(), key) == known.end() &&
+                (!unknown || key < first)) {
+                first = key;
+                unknown = true;
+            }
+        });
+        if (unknown)
+            fail(where, std::string(first) + ": unknown field, did you mean " +
+                            std::string(fields::nearest(first, known)) + "?");
     }
 
     void object(const json& v, const std::string& where) const {
@@ -153,10 +162,11 @@ class Reader {
                             std::to_string(count) + " numbers");
         std::array<double, 4> out{};
         for (std::size_t i = 0; i < count; ++i) {
-            if (!v[i].is_number() || !std::isfinite(v[i].get<double>()))
+            const json element = v[i];
+            if (!element.is_number() || !std::isfinite(element.number()))
                 fail(where, std::string("\"") + key + "\" must be an array of " +
                                 std::to_string(count) + " numbers");
-            out[i] = v[i].get<double>();
+            out[i] = element.number();
         }
         return out;
     }
@@ -192,12 +202,12 @@ Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
     if (v.contains("picture"))
         s.pictures.push_back(in.path(in.string(v, "picture", where), "picture ", where));
     if (v.contains("pictures")) {
-        const json& list = v["pictures"];
+        const json list = v["pictures"];
         if (!list.is_array() || list.empty())
             in.fail(where, "\"pictures\" must be a non-empty array of strings");
-        for (const json& p : list) {
+        for (const json& p : list.elements()) {
             if (!p.is_string()) in.fail(where, "\"pictures\" must be a non-empty array of strings");
-            s.pictures.push_back(in.path(p.get<std::string>(), "picture ", where));
+            s.pictures.push_back(in.path(std::string(p.text()), "picture ", where));
         }
     }
     s.ink_right = s.width;
@@ -227,7 +237,7 @@ Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
     s.speed = in.number_in_or(v, "speed", 1, fields::kScale, where);
     if (v.contains("silhouette")) {
         if (!v["silhouette"].is_boolean()) in.fail(where, "\"silhouette\" must be true or false");
-        s.silhouette = v["silhouette"].get<bool>();
+        s.silhouette = v["silhouette"].truth();
     }
     return s;
 }
@@ -239,37 +249,41 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
     const Reader in(file);
     if (text.size() > fields::kMaxContentBytes)
         in.fail("", frontend::larger_than(fields::kMaxContentBytes));
-    json doc;
+    std::optional<JsonDoc> parsed;
     try {
-        doc = parse_json_strictly(text);
+        parsed.emplace(text);
     } catch (const JsonTextError& e) {
         if (!e.duplicate_key()) in.fail("", std::string("not valid JSON: ") + e.what());
         in.fail(place_of(e.path()), e.what());
     }
+    const json doc = parsed->root();
     in.object(doc, fields::kDocument, "the document");
 
     Content c;
     c.file = file;
 
     if (doc.contains("sprites")) {
-        const json& sprites = doc["sprites"];
+        const json sprites = doc["sprites"];
         in.object(sprites, "\"sprites\"");
-        for (auto it = sprites.begin(); it != sprites.end(); ++it) {
-            c.sprite_index.emplace(it.key(), static_cast<SpriteId>(c.sprites.size()));
-            c.sprites.push_back(read_sprite(in, it.key(), it.value()));
+        // In the order of their names: a sprite's id is its place in that order.
+        for (const auto& [key, value] : sprites.members()) {
+            const std::string name(key);
+            c.sprite_index.emplace(name, static_cast<SpriteId>(c.sprites.size()));
+            c.sprites.push_back(read_sprite(in, name, value));
         }
     }
 
     c.object_sprites.assign(registry.kind_count(), kNoSprite);
     if (doc.contains("objects")) {
-        const json& objects = doc["objects"];
+        const json objects = doc["objects"];
         in.object(objects, "\"objects\"");
-        for (auto it = objects.begin(); it != objects.end(); ++it) {
-            const std::string where = "object " + it.key();
-            auto kind = registry.find_kind(it.key());
-            if (!kind) in.fail(where, "unknown object \"" + it.key() + "\"");
-            in.object(it.value(), fields::kObject, where);
-            const std::string sprite = in.string(it.value(), "sprite", where);
+        for (const auto& [key, value] : objects.members()) {
+            const std::string name(key);
+            const std::string where = "object " + name;
+            auto kind = registry.find_kind(name);
+            if (!kind) in.fail(where, "unknown object \"" + name + "\"");
+            in.object(value, fields::kObject, where);
+            const std::string sprite = in.string(value, "sprite", where);
             const SpriteId id = c.sprite(sprite);
             if (id == kNoSprite) in.fail(where, "unknown sprite \"" + sprite + "\"");
             c.object_sprites[*kind] = id;
@@ -277,24 +291,24 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
     }
 
     if (doc.contains("sounds")) {
-        const json& sounds = doc["sounds"];
+        const json sounds = doc["sounds"];
         in.object(sounds, "\"sounds\"");
-        for (auto it = sounds.begin(); it != sounds.end(); ++it) {
-            if (!it.value().is_string())
-                in.fail("sound " + it.key(), "the file name must be a string");
-            c.sound_files.emplace(it.key(),
-                                  in.path(it.value().get<std::string>(), "", "sound " + it.key()));
+        for (const auto& [key, value] : sounds.members()) {
+            const std::string name(key);
+            if (!value.is_string()) in.fail("sound " + name, "the file name must be a string");
+            c.sound_files.emplace(name, in.path(std::string(value.text()), "", "sound " + name));
         }
     }
 
-    const json& rooms = in.field(doc, "rooms", "");
+    const json rooms = in.field(doc, "rooms", "");
     if (!rooms.is_array() || rooms.empty()) in.fail("", "\"rooms\" must be a non-empty array");
-    for (std::size_t r = 0; r < rooms.size(); ++r) {
-        const json& rv = rooms[r];
+    const std::vector<json> room_list = rooms.elements();
+    for (std::size_t r = 0; r < room_list.size(); ++r) {
+        const json& rv = room_list[r];
         std::string where = "room " + std::to_string(r + 1);
         in.object(rv, where);
         if (rv.contains("name") && rv["name"].is_string())
-            where = "room " + rv["name"].get<std::string>();
+            where = "room " + std::string(rv["name"].text());
         in.object(rv, fields::kRoom, where);
         Room room;
         room.name = in.string(rv, "name", where);
@@ -316,10 +330,11 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
                 in.path(room.background, "background ", where);
             }
         }
-        const json& list = in.field(rv, "instances", where);
+        const json list = in.field(rv, "instances", where);
         if (!list.is_array()) in.fail(where, "\"instances\" must be an array");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const json& iv = list[i];
+        const std::vector<json> instances = list.elements();
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            const json& iv = instances[i];
             const std::string iwhere = where + ": instance " + std::to_string(i + 1);
             in.object(iv, fields::kInstance, iwhere);
             const std::string object = in.string(iv, "object", iwhere);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/ids.h"
+#include "runtime/name_table.h"
 
 namespace tb {
 
@@ -51,7 +52,7 @@ struct Content {
     std::string file;  // where it was loaded from, for messages
     std::vector<Room> rooms;
     std::vector<Sprite> sprites;
-    std::unordered_map<std::string, SpriteId> sprite_index;
+    std::unordered_map<std::string, SpriteId, NameHash, std::equal_to<>> sprite_index;
     // The sprite of each object (by id) for the instances the game creates; kNoSprite if none.
     std::vector<SpriteId> object_sprites;
     // Recording files by sound name; may be empty (the headless driver plays nothing).

@@ -12,7 +12,7 @@ int Content::room_index(std::string_view name) const {
 }
 
 SpriteId Content::sprite(std::string_view name) const {
-    auto it = sprite_index.find(std::string(name));
+    auto it = sprite_index.find(name);
     return it == sprite_index.end() ? kNoSprite : it->second;
 }
 

@@ -16,7 +16,7 @@ std::uint16_t NameTable::intern(std::string_view name) {
 }
 
 std::optional<std::uint16_t> NameTable::find(std::string_view name) const {
-    auto it = m_index.find(std::string(name));
+    auto it = m_index.find(name);
     if (it == m_index.end()) return std::nullopt;
     return it->second;
 }
