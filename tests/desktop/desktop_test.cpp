@@ -2,11 +2,12 @@
 // channels, the primary pointer, and the drawing of a room into a software
 // renderer.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -338,11 +339,10 @@ class Mixer : public ::testing::Test {
     }
     void TearDown() override { SDL_Quit(); }
 
-    // The sounds playing on each channel, by the chunk they play.
-    static std::vector<Mix_Chunk*> chunks() {
-        std::vector<Mix_Chunk*> out;
-        for (int c = 0; c < MixerAudio::kChannels; ++c)
-            out.push_back(Mix_Playing(c) ? Mix_GetChunk(c) : nullptr);
+    // The sound playing on each channel, if any.
+    static std::vector<std::optional<SoundId>> chunks(const MixerAudio& audio) {
+        std::vector<std::optional<SoundId>> out;
+        for (int c = 0; c < MixerAudio::kChannels; ++c) out.push_back(audio.sound_on(c));
         return out;
     }
 };
@@ -362,26 +362,26 @@ TEST_F(Mixer, PlaysByPriorityOnSixteenChannelsAndStopsEveryCopy) {
     ASSERT_TRUE(audio.is_open());
 
     for (int i = 0; i < MixerAudio::kChannels; ++i) audio.play(low, 0);
-    auto now = chunks();
-    Mix_Chunk* low_chunk = now[0];
-    ASSERT_NE(low_chunk, nullptr);
+    auto now = chunks(audio);
+    const std::optional<SoundId> low_chunk = now[0];
+    ASSERT_EQ(low_chunk, low);
     EXPECT_EQ(std::count(now.begin(), now.end(), low_chunk), MixerAudio::kChannels);
 
     // Every channel is busy: a sound of the same priority is not played...
     audio.play(other, 0);
-    EXPECT_EQ(chunks(), now);
+    EXPECT_EQ(chunks(audio), now);
     // ...one of a higher priority takes the oldest channel, and the next one the next.
     audio.play(high, 1);
     audio.play(high, 1);
-    now = chunks();
-    Mix_Chunk* high_chunk = now[0];
-    EXPECT_NE(high_chunk, low_chunk);
+    now = chunks(audio);
+    const std::optional<SoundId> high_chunk = now[0];
+    EXPECT_EQ(high_chunk, high);
     EXPECT_EQ(now[1], high_chunk);
     EXPECT_EQ(std::count(now.begin(), now.end(), low_chunk), MixerAudio::kChannels - 2);
 
     // Stopping a sound stops every copy; the others play on.
     audio.stop(low);
-    now = chunks();
+    now = chunks(audio);
     EXPECT_EQ(std::count(now.begin(), now.end(), low_chunk), 0);
     EXPECT_EQ(std::count(now.begin(), now.end(), high_chunk), 2);
 
@@ -403,9 +403,10 @@ TEST_F(Mixer, NothingIsHeardWhileTheGameIsCovered) {
     Log log(said);
     MixerAudio audio(registry, content, folder.path(), folder.path() / "sounds", log);
     ASSERT_TRUE(audio.is_open());
-    auto heard = [] {
-        const auto now = chunks();
-        return std::count_if(now.begin(), now.end(), [](Mix_Chunk* c) { return c != nullptr; });
+    auto heard = [&audio] {
+        const auto now = chunks(audio);
+        return std::count_if(now.begin(), now.end(),
+                             [](const std::optional<SoundId>& c) { return c.has_value(); });
     };
 
     audio.play(question, 1);
@@ -435,10 +436,10 @@ TEST_F(Mixer, HighPrioritySoundsAreNeverCut) {
     Log log(said);
     MixerAudio audio(registry, content, folder.path(), folder.path(), log);
     for (int i = 0; i < MixerAudio::kChannels; ++i) audio.play(a, 1);
-    const auto before = chunks();
+    const auto before = chunks(audio);
     audio.play(b, 1);
     audio.play(b, 0);
-    EXPECT_EQ(chunks(), before);
+    EXPECT_EQ(chunks(audio), before);
 }
 
 // The parents' two volumes: the voices at one, the effects (the click) at the other, from the
@@ -456,19 +457,20 @@ TEST_F(Mixer, VoicesAndEffectsPlayAtTheParentsVolumes) {
     ASSERT_TRUE(audio.is_open());
     audio.play(say, 1);
     audio.play(click, 1);
-    ASSERT_NE(chunks()[1], nullptr);
-    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
-    EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME);
+    ASSERT_EQ(chunks(audio)[1], click);
+    constexpr int kFull = MixerAudio::kFullVolume;
+    EXPECT_EQ(audio.volume_on(0), kFull);
+    EXPECT_EQ(audio.volume_on(1), kFull);
     audio.set_volumes(25, 50);
-    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 4);
-    EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(audio.volume_on(0), kFull / 4);
+    EXPECT_EQ(audio.volume_on(1), kFull / 2);
     audio.play(click, 1);
     audio.play(say, 1);
-    EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME / 2);
-    EXPECT_EQ(Mix_Volume(3, -1), MIX_MAX_VOLUME / 4);
+    EXPECT_EQ(audio.volume_on(2), kFull / 2);
+    EXPECT_EQ(audio.volume_on(3), kFull / 4);
     audio.set_volumes(0, 100);
-    EXPECT_EQ(Mix_Volume(3, -1), 0);
-    EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME);
+    EXPECT_EQ(audio.volume_on(3), 0);
+    EXPECT_EQ(audio.volume_on(2), kFull);
 }
 
 // Every sound of the game played, each from a stereo recording at 44.1 kHz: each is held mono
@@ -486,28 +488,24 @@ TEST_F(Mixer, VoicesAreHeldMonoAtTheMixersRateAndOnlyAsManyAsTheBoundAllows) {
     constexpr std::size_t kKeep = 64 * 1024;
     MixerAudio audio(registry, content, folder.path(), folder.path(), log, kKeep);
     ASSERT_TRUE(audio.is_open());
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
-    EXPECT_EQ(channels, 1);
-    EXPECT_EQ(rate, MixerAudio::kRate);
+    EXPECT_EQ(audio.rate(), MixerAudio::kRate);
 
-    auto playing_bytes = [] {
-        std::set<Mix_Chunk*> held;
-        for (Mix_Chunk* c : chunks())
-            if (c) held.insert(c);
+    auto playing_bytes = [&audio] {
+        std::set<SoundId> held;
+        for (const std::optional<SoundId>& c : chunks(audio))
+            if (c) held.insert(*c);
         std::size_t n = 0;
-        for (Mix_Chunk* c : held) n += c->alen;
+        for (SoundId c : held) n += audio.recording_bytes(c);
         return n;
     };
     for (SoundId s = 0; s < count; ++s) {
         audio.play(s, 1);
         EXPECT_LE(audio.held_bytes(), kKeep + playing_bytes()) << registry.sounds().name(s);
         if (s == 0) {
-            const Mix_Chunk* first = chunks()[0];
-            ASSERT_NE(first, nullptr);
+            const std::optional<SoundId> first = chunks(audio)[0];
+            ASSERT_EQ(first, s);
             // 0.05 s at 44.1 kHz, 16 bits, one channel.
-            EXPECT_EQ(first->alen, 2205u * 2u);
+            EXPECT_EQ(audio.recording_bytes(*first), 2205u * 2u);
         }
         if (s % 3 == 0) audio.stop(s);  // some end early, letting channels go
     }
@@ -543,17 +541,214 @@ TEST_F(Mixer, ASoundStillPlayingIsKept) {
     Log log(said);
     MixerAudio audio(registry, content, folder.path(), folder.path(), log, 1024);
     audio.play(story, 1);
-    Mix_Chunk* playing = chunks()[0];
-    ASSERT_NE(playing, nullptr);
+    ASSERT_EQ(chunks(audio)[0], story);
+    const std::size_t playing = audio.recording_bytes(story);
+    ASSERT_GT(playing, 0u);
     for (SoundId click : clicks) {
         audio.play(click, 0);
         audio.stop(click);
     }
-    EXPECT_TRUE(Mix_Playing(0));
-    EXPECT_EQ(Mix_GetChunk(0), playing);
+    EXPECT_EQ(audio.sound_on(0), story);
+    EXPECT_EQ(audio.recording_bytes(story), playing);
     // Beside it, at most the click played last, let go when the next sound plays.
     EXPECT_LE(audio.held_count(), 2u);
-    EXPECT_LE(audio.held_bytes(), playing->alen + 44100 * 2 / 5);
+    EXPECT_LE(audio.held_bytes(), playing + 44100 * 2 / 5);
+}
+
+// A WAV file of `seconds` of one constant sample, mono at 44.1 kHz (held as it is, unconverted).
+std::string flat_wav(double seconds, std::int16_t value) {
+    const std::uint32_t samples = static_cast<std::uint32_t>(44100 * seconds);
+    std::string out = wav(0, 1, 44100);  // the header of an empty recording
+    auto put_u32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    put_u32(4, 36 + samples * 2);
+    put_u32(40, samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        out += static_cast<char>(static_cast<std::uint16_t>(value) & 0xff);
+        out += static_cast<char>(static_cast<std::uint16_t>(value) >> 8);
+    }
+    return out;
+}
+
+TEST(MixChannels, SumsTheChannelsAtTheirVolumesAndHoldsTheSumWithin16Bits) {
+    constexpr int kFull = MixChannel::kFullVolume;
+    struct Case {
+        const char* what;
+        std::vector<std::int16_t> a;
+        int a_volume;
+        std::vector<std::int16_t> b;  // empty: the channel is idle
+        int b_volume;
+        std::vector<std::int16_t> out;
+    };
+    const std::vector<Case> cases{
+        {"two at full volume add", {1000, -1000, 0, 32767}, kFull, {2000, -500, 7, 0}, kFull,
+         {3000, -1500, 7, 32767}},
+        {"the sum is clipped at both ends",
+         {30000, -30000, 20000, -32768},
+         kFull,
+         {10000, -10000, 12768, -1},
+         kFull,
+         {32767, -32768, 32767, -32768}},
+        {"each at its volume",
+         {1000, -1000, 400, -32768},
+         kFull / 2,
+         {1000, 1000, 0, 0},
+         kFull / 4,
+         {750, -250, 200, -16384}},
+        {"a loud one turned down is not clipped",
+         {32767, -32768, 30000, 0},
+         kFull / 2,
+         {32767, -32768, 30000, 0},
+         kFull / 2,
+         {32767, -32768, 30000, 0}},
+        {"muted", {1000, -1000, 5, 5}, 0, {}, kFull, {0, 0, 0, 0}},
+        {"one alone", {5, 6, 7, 8}, kFull, {}, kFull, {5, 6, 7, 8}},
+        {"silence after a channel ends", {100, 200}, kFull, {-7}, kFull, {93, 200, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::array<MixChannel, 3> channels{};  // the third stays idle
+        channels[0] = MixChannel{c.a.data(), c.a.size(), 0, c.a_volume};
+        if (!c.b.empty()) channels[1] = MixChannel{c.b.data(), c.b.size(), 0, c.b_volume};
+        std::vector<std::int16_t> out(c.out.size(), 12345);
+        mix_channels(channels, out);
+        EXPECT_EQ(out, c.out) << c.what;
+        // A channel that reached its end is idle; nothing was read past it.
+        for (const MixChannel& channel : channels) EXPECT_FALSE(channel.busy()) << c.what;
+    }
+}
+
+TEST(MixChannels, GoesOnWhereTheLastBlockEnded) {
+    // Longer than a block of the sum, asked for in pieces that do not divide it.
+    std::vector<std::int16_t> ramp(3000), steady(1500, -100);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(i);
+    std::array<MixChannel, 2> channels{MixChannel{ramp.data(), ramp.size(), 0, 128},
+                                       MixChannel{steady.data(), steady.size(), 0, 128}};
+    std::vector<std::int16_t> heard;
+    for (std::size_t size : {1u, 700u, 1024u, 13u, 2000u}) {
+        std::vector<std::int16_t> out(size);
+        mix_channels(channels, out);
+        heard.insert(heard.end(), out.begin(), out.end());
+    }
+    ASSERT_EQ(heard.size(), 3738u);
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        const int expected = (i < ramp.size() ? static_cast<int>(i) : 0) - (i < steady.size() ? 100 : 0);
+        ASSERT_EQ(heard[i], expected) << "sample " << i;
+    }
+    EXPECT_FALSE(channels[0].busy());
+    EXPECT_FALSE(channels[1].busy());
+}
+
+// The parents' volumes heard in the output itself: on what plays, from the moment they change.
+TEST_F(Mixer, TheOutputIsTheSumOfWhatPlaysAtTheVolumesOfTheMoment) {
+    TempFolder folder;
+    folder.write("snd_say.wav", flat_wav(10, 8000));
+    folder.write("snd_button.wav", flat_wav(10, 4000));
+    folder.write("snd_loud.wav", flat_wav(10, 30000));
+    Registry registry;
+    const SoundId say = registry.sound("snd_say"), click = registry.sound("snd_button"),
+                  loud = registry.sound("snd_loud");
+    Content content;
+    std::ostringstream said;
+    Log log(said);
+    MixerAudio audio(registry, content, folder.path(), folder.path(), log);
+    ASSERT_TRUE(audio.is_open());
+    // Every sample of the next block of output.
+    auto heard = [&audio] {
+        std::vector<std::int16_t> out(600, 12345);
+        audio.mix(out);
+        std::set<int> values(out.begin(), out.end());
+        return values;
+    };
+    using Values = std::set<int>;
+    EXPECT_EQ(heard(), Values{0});
+    audio.play(say, 1);
+    EXPECT_EQ(heard(), Values{8000});
+    audio.play(click, 1);
+    EXPECT_EQ(heard(), Values{12000});
+    audio.set_volumes(25, 50);
+    EXPECT_EQ(heard(), (Values{8000 / 4 + 4000 / 2}));
+    audio.set_volumes(0, 100);
+    EXPECT_EQ(heard(), Values{4000});
+    audio.set_volumes(100, 100);
+    audio.play(loud, 1);
+    EXPECT_EQ(heard(), Values{32767});  // 42000, held within 16 bits
+    audio.stop(loud);
+    audio.stop(click);
+    EXPECT_EQ(heard(), Values{8000});
+    audio.set_covered(true);
+    EXPECT_EQ(heard(), Values{0});
+    EXPECT_TRUE(said.str().empty()) << said.str();
+}
+
+// MP3 recordings of a 440 Hz tone at half of full scale, half a second long, made with
+//   sox -n -r 22050 -c 1 -b 16 t1.wav synth 0.5 sine 440 vol 0.5
+//   lame -b 64 t1.wav tone_22050_mono.mp3
+//   sox -n -r 48000 -c 2 -b 16 t2.wav synth 0.5 sine 440 vol 0.5
+//   lame --resample 48 -b 128 t2.wav tone_48000_stereo.mp3
+// Each is decoded without the encoder's delay and padding, made mono at the rate asked for.
+TEST(Recordings, MP3IsDecodedMonoAtTheRateAskedFor) {
+    const fs::path here = fs::path(TB_DESKTOP_TEST_DIR) / "recordings";
+    for (const char* name : {"tone_22050_mono.mp3", "tone_48000_stereo.mp3"}) {
+        for (int rate : {44100, 48000, 22050}) {
+            Samples samples;
+            std::string problem;
+            ASSERT_TRUE(load_recording(here / name, rate, samples, problem)) << name << ": " << problem;
+            EXPECT_NEAR(static_cast<double>(samples.size()), rate * 0.5, rate * 0.002)
+                << name << " at " << rate;
+            // Still the tone: its peak, and its crossings of zero (two a cycle), away from the ends.
+            const std::size_t from = samples.size() / 10, to = samples.size() * 9 / 10;
+            int peak = 0, crossings = 0;
+            for (std::size_t i = from; i < to; ++i) {
+                peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+                if ((samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
+            }
+            EXPECT_NEAR(peak, 16384, 1600) << name << " at " << rate;
+            const double seconds = static_cast<double>(to - from) / rate;
+            EXPECT_NEAR(crossings, 2 * 440 * seconds, 4) << name << " at " << rate;
+        }
+    }
+}
+
+TEST(Recordings, WhatIsNoMP3OrWAVIsRefusedInWords) {
+    std::string junk_wav = wav(0.1);
+    junk_wav.resize(30);  // its header cut short
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"", "not an MP3 or WAV"},
+        {"OggS and then a Vorbis stream", "not an MP3 or WAV"},
+        {"fLaC and then a stream", "not an MP3 or WAV"},
+        {std::string("ID3\4\0\0\0\0\0\0", 10), "cannot be"},
+        {"ID3\x7f\x89\x01\xff\xfe\x07 no frames of any sound at all", "cannot be"},
+        {junk_wav, "cannot be played"},
+        {wav(0), "cannot be played"},
+    };
+    for (const auto& [bytes, says] : cases) {
+        Samples samples{1, 2, 3};
+        std::string problem;
+        EXPECT_FALSE(decode_recording(bytes, 44100, samples, problem)) << bytes;
+        EXPECT_NE(problem.find(says), std::string::npos) << bytes << ": " << problem;
+        EXPECT_TRUE(samples.empty()) << bytes;
+    }
+}
+
+// A sound named by the content as an MP3 plays; its recording is held at the output's rate.
+TEST_F(Mixer, PlaysMP3Recordings) {
+    Registry registry;
+    const SoundId tone = registry.sound("snd_tone"), stereo = registry.sound("snd_stereo");
+    Content content;
+    content.sound_files = {{"snd_tone", "tone_22050_mono.mp3"}, {"snd_stereo", "tone_48000_stereo.mp3"}};
+    std::ostringstream said;
+    Log log(said);
+    const fs::path here = fs::path(TB_DESKTOP_TEST_DIR) / "recordings";
+    MixerAudio audio(registry, content, here, here, log);
+    ASSERT_TRUE(audio.is_open());
+    audio.play(tone, 1);
+    audio.play(stereo, 1);
+    EXPECT_TRUE(said.str().empty()) << said.str();
+    for (SoundId s : {tone, stereo})
+        EXPECT_NEAR(static_cast<double>(audio.recording_bytes(s)), audio.rate() * 0.5 * 2,
+                    audio.rate() * 0.002 * 2);
+    EXPECT_EQ(audio.decodings(), 2u);
 }
 
 TEST(Recordings, AreFoundByTheContentsFileOrByName) {
