@@ -89,19 +89,22 @@ bool decode_mp3(std::string_view bytes, int rate, Samples& out, std::string& pro
     for (std::size_t i = 0; i < rate_count; ++i)
         mpg123_format(h, rates[i], MPG123_MONO, MPG123_ENC_SIGNED_16);
 
-    std::vector<Uint8> pcm;
+    Samples pcm;
     long from_rate = 0;
     bool ok = mpg123_open_feed(h) == MPG123_OK &&
               mpg123_feed(h, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) ==
                   MPG123_OK;
     while (ok) {
-        unsigned char block[16384];
+        std::int16_t block[8192];
         std::size_t done = 0;
         const int r = mpg123_read(h, block, sizeof block, &done);
-        pcm.insert(pcm.end(), block, block + done);
+        pcm.insert(pcm.end(), block, block + done / sizeof(std::int16_t));
         if (r == MPG123_NEW_FORMAT) {
             int channels = 0, encoding = 0;
             mpg123_getformat(h, &from_rate, &channels, &encoding);
+            // The length lame's header tells, so that the samples are not copied as they grow.
+            if (const off_t length = mpg123_length(h); length > 0 && length < (off_t{1} << 26))
+                pcm.reserve(static_cast<std::size_t>(length));
         } else if (r == MPG123_NEED_MORE || r == MPG123_DONE) {
             break;  // all that was fed is decoded
         } else if (r != MPG123_OK) {
@@ -115,8 +118,13 @@ bool decode_mp3(std::string_view bytes, int rate, Samples& out, std::string& pro
         problem = "cannot be played (no MP3 frames in it)";
         return false;
     }
-    return convert(AUDIO_S16SYS, 1, static_cast<int>(from_rate), pcm.data(), pcm.size(), rate, out,
-                   problem);
+    if (from_rate == rate) {
+        out = std::move(pcm);
+        return true;
+    }
+    return convert(AUDIO_S16SYS, 1, static_cast<int>(from_rate),
+                   reinterpret_cast<const Uint8*>(pcm.data()), pcm.size() * sizeof(std::int16_t),
+                   rate, out, problem);
 }
 
 }  // namespace
