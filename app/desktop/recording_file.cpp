@@ -34,6 +34,10 @@ bool convert(SDL_AudioFormat format, int channels, int from_rate, const Uint8* d
     }
     const std::size_t frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
     bytes -= bytes % frame;
+    if (bytes == 0) {
+        out.clear();  // no sound: the caller says so
+        return true;
+    }
     if (built == 0) {
         out.resize(bytes / 2);
         std::memcpy(out.data(), data, out.size() * 2);
