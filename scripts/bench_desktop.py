@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
 
 
 # The libraries the game is linked with beyond SDL2 itself.
-GAME_LIBRARIES = ("SDL2_image", "SDL2_ttf", "libmpg123")
+GAME_LIBRARIES = ("SDL2_image", "libmpg123")  # SDL2_ttf is loaded when text is first drawn
 
 
 def build_bare(out_dir, linked=False):
@@ -366,7 +366,7 @@ def miss_notes(d):
                      "picture is written, so it is not part of this peak.")
         linked = d.get("linked_peak_kb")
         if linked:
-            extra += (f" The bare window linked with SDL2_image, SDL2_ttf, libmpg123 and the C++ "
+            extra += (f" The bare window linked with SDL2_image, libmpg123 and the C++ "
                       f"library, calling none of them, peaks at {linked / 1024:.1f} MiB: "
                       f"{(linked - bare_peak) / 1024:.1f} MiB of the game's peak is only loading "
                       "the libraries as Debian builds them; the game's peak is "
@@ -375,9 +375,9 @@ def miss_notes(d):
         notes.append(
             f"- The desktop's peak memory is {g['peak_kb']['median'] / allowance:.2f}x the bare "
             "window and the pictures and voices held." + extra + " The libraries are those "
-            "Debian's SDL2_image and SDL2_ttf are linked with (libtiff, libwebp, libjpeg, "
-            "FreeType, HarfBuzz and more), loaded at start whether the game uses them or not; "
-            "the sounds are the game's own mixer's, with libmpg123 alone for the MP3s.")
+            "Debian's SDL2_image is linked with (libtiff, libwebp, libjpeg and more), loaded at "
+            "start whether the game uses them or not; the sounds are the game's own mixer's, with "
+            "libmpg123 alone for the MP3s, and the text library comes when text is first drawn.")
     if w.get("held_kb") is not None and w["peak_kb"] / (bare_peak + w["held_kb"]) > GOAL_PEAK_RATIO:
         notes.append(
             f"- Over the whole game the peak is {w['peak_kb'] / (bare_peak + w['held_kb']):.2f}x "
@@ -453,8 +453,8 @@ def page_section(add, d):
         add(f"| Heaps, stacks, the program | {mib(pg['rest_kb'])} | {mib(pb['rest_kb'])} |")
         add(f"| All | {mib(pg['total_kb'])} | {mib(pb['total_kb'])} |")
         add("")
-        add("The libraries beyond the bare window's are libmpg123 and those Debian's SDL2_image and "
-            "SDL2_ttf are linked with (libtiff, libwebp, libjpeg, FreeType, HarfBuzz): each is "
+        add("The libraries beyond the bare window's are libmpg123 and those Debian's SDL2_image is "
+            "linked with (libtiff, libwebp, libjpeg): each is "
             "mapped at start and the pages its loading touches stay resident, whether the game "
             "uses it or not.")
         add("")

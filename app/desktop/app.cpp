@@ -391,8 +391,7 @@ int Desktop::run() {
     m_system = std::make_unique<DesktopSystem>(
         m_gate, m_log,
         m_options.verbose ? DesktopSystem::DebugLog::Written : DesktopSystem::DebugLog::Quiet);
-    m_system->set_gate_available(m_text->has_font());
-    m_start_clock.mark("font");
+    m_system->set_gate_available([this] { return m_text->has_font(); });
     m_parents =
         std::make_unique<DesktopParents>(m_registry, m_content, m_ads.sdk(), *m_audio, m_log);
     m_system->on_parents_corner([this] { m_parents->corner().open(); });

@@ -10,7 +10,7 @@ using frontend::LeaveRequest;
 void DesktopSystem::behind_gate(LeaveRequest request) {
     // Nothing leaves the game without a grown-up: with no gate to show, the request goes, as
     // a failed opening would.
-    if (!m_gate_available) {
+    if (!m_gate_available()) {
         m_log.once("no gate", "the parental gate cannot be shown: nothing is opened or shared");
         return;
     }

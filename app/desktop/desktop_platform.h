@@ -31,8 +31,14 @@ class DesktopSystem final : public System {
 
     // 0 while the window is at least as wide as it is tall, 1 while it is taller.
     void set_orientation(double orientation) { m_orientation = orientation; }
-    // Whether the gate can be drawn; without it nothing leaves the game.
-    void set_gate_available(bool available) { m_gate_available = available; }
+    // Whether the gate can be drawn; without it nothing leaves the game. Asked each time the
+    // gate is asked for (the text it needs is loaded only then).
+    void set_gate_available(std::function<bool()> available) {
+        m_gate_available = std::move(available);
+    }
+    void set_gate_available(bool available) {
+        m_gate_available = [available] { return available; };
+    }
     // Gate, then do this: puts the gate up for a request; when a grown-up gets through,
     // carry_out does what it asks. The store page, the share link and the parents' corner all
     // come this way.
@@ -50,7 +56,7 @@ class DesktopSystem final : public System {
     Log& m_log;
     DebugLog m_debug;
     double m_orientation = 0;
-    bool m_gate_available = true;
+    std::function<bool()> m_gate_available = [] { return true; };
     std::function<void()> m_parents_corner;
 };
 

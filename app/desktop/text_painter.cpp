@@ -7,29 +7,90 @@
 
 namespace tb::desktop {
 
-TextPainter::TextPainter(SDL_Renderer* renderer, std::string font_file, Log& log)
-    : m_renderer(renderer), m_font_file(std::move(font_file)), m_log(log) {
-    m_initialised = TTF_Init() == 0;
-    if (!m_initialised) {
-        m_log.line(std::string("no text: ") + TTF_GetError());
-        m_failed = true;
-    }
+#ifndef TB_TTF_LIBRARY
+#define TB_TTF_LIBRARY "libSDL2_ttf-2.0.so.0"
+#endif
+
+// The calls of SDL2_ttf the painter makes, found in the library once it is loaded.
+struct TextPainter::Library {
+    void* handle = nullptr;
+    decltype(&TTF_Init) init = nullptr;
+    decltype(&TTF_Quit) quit = nullptr;
+    decltype(&TTF_OpenFont) open_font = nullptr;
+    decltype(&TTF_CloseFont) close_font = nullptr;
+    decltype(&TTF_SizeUTF8) size_utf8 = nullptr;
+    decltype(&TTF_RenderUTF8_Blended) render_utf8 = nullptr;
+};
+
+namespace {
+
+template <typename F>
+bool find(void* handle, const char* name, F& call) {
+    call = reinterpret_cast<F>(SDL_LoadFunction(handle, name));
+    return call != nullptr;
 }
+
+}  // namespace
+
+const char* default_text_library() {
+    return TB_TTF_LIBRARY;
+}
+
+TextPainter::TextPainter(SDL_Renderer* renderer, std::string font_file, Log& log,
+                         std::string library)
+    : m_renderer(renderer),
+      m_font_file(std::move(font_file)),
+      m_library(std::move(library)),
+      m_log(log) {}
 
 TextPainter::~TextPainter() {
     for (auto& [key, line] : m_lines) SDL_DestroyTexture(line.texture);
-    for (auto& [size, f] : m_fonts) TTF_CloseFont(f);
-    if (m_initialised) TTF_Quit();
+    if (m_ttf) {
+        for (auto& [size, f] : m_fonts) m_ttf->close_font(f);
+        m_ttf->quit();
+        SDL_UnloadObject(m_ttf->handle);
+    }
+}
+
+bool TextPainter::load() {
+    if (m_ttf) return true;
+    if (m_failed) return false;
+    m_failed = true;  // until everything below is found
+    auto lib = std::make_unique<Library>();
+    lib->handle = SDL_LoadObject(m_library.c_str());
+    if (!lib->handle) {
+        m_log.line(std::string("no text: ") + SDL_GetError() +
+                   "; install the Debian package libsdl2-ttf-2.0-0");
+        return false;
+    }
+    if (!(find(lib->handle, "TTF_Init", lib->init) && find(lib->handle, "TTF_Quit", lib->quit) &&
+          find(lib->handle, "TTF_OpenFont", lib->open_font) &&
+          find(lib->handle, "TTF_CloseFont", lib->close_font) &&
+          find(lib->handle, "TTF_SizeUTF8", lib->size_utf8) &&
+          find(lib->handle, "TTF_RenderUTF8_Blended", lib->render_utf8))) {
+        m_log.line("no text: " + m_library + " lacks " + SDL_GetError());
+        SDL_UnloadObject(lib->handle);
+        return false;
+    }
+    if (lib->init() != 0) {
+        m_log.line(std::string("no text: ") + SDL_GetError());
+        SDL_UnloadObject(lib->handle);
+        return false;
+    }
+    m_ttf = std::move(lib);
+    m_failed = false;
+    return true;
 }
 
 TTF_Font* TextPainter::font(int size) {
-    if (m_failed) return nullptr;
+    if (!load()) return nullptr;
     if (auto it = m_fonts.find(size); it != m_fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(m_font_file.c_str(), size);
+    if (m_font_failed) return nullptr;
+    TTF_Font* f = m_ttf->open_font(m_font_file.c_str(), size);
     if (!f) {
-        m_log.line(m_font_file + ": cannot be read (" + TTF_GetError() +
+        m_log.line(m_font_file + ": cannot be read (" + SDL_GetError() +
                    "); install the Debian package fonts-sil-andika");
-        m_failed = true;
+        m_font_failed = true;
         return nullptr;
     }
     m_fonts.emplace(size, f);
@@ -52,7 +113,7 @@ int point_size(double pixels) {
 double TextPainter::width(const std::string& line, double pixels) {
     TTF_Font* f = font(point_size(pixels));
     int w = 0, h = 0;
-    if (!f || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0;
+    if (!f || m_ttf->size_utf8(f, line.c_str(), &w, &h) != 0) return 0;
     return w;
 }
 
@@ -67,7 +128,7 @@ void TextPainter::draw(const std::string& line, double cx, double cy, double pix
     if (it == m_lines.end()) {
         TTF_Font* f = font(size);
         if (!f) return;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), colour);
+        SDL_Surface* s = m_ttf->render_utf8(f, line.c_str(), colour);
         if (!s) return;
         Line l;
         l.texture = SDL_CreateTextureFromSurface(m_renderer, s);

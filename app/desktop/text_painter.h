@@ -1,10 +1,16 @@
 // Lines of text drawn by the front end (the parental gate, the house ads), set in Andika Bold
 // with SDL2_ttf at the pixel size they are shown, so they stay crisp at any window size. The
 // game itself draws no text.
+//
+// Most sessions show no text at all: SDL2_ttf (with FreeType, HarfBuzz and GLib, about 2 MiB of
+// memory once loaded) is opened only when the first line is measured or drawn, from the library
+// file TB_TTF_LIBRARY names (the build sets it). A missing library or font is told once, and no
+// text is drawn.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -18,15 +24,21 @@ namespace tb::desktop {
 
 inline constexpr const char* kFontFile = "/usr/share/fonts/truetype/andika/Andika-Bold.ttf";
 
+// The file name the dynamic loader knows the text library by.
+const char* default_text_library();
+
 class TextPainter {
   public:
-    TextPainter(SDL_Renderer* renderer, std::string font_file, Log& log);
+    TextPainter(SDL_Renderer* renderer, std::string font_file, Log& log,
+                std::string library = default_text_library());
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
 
-    // Whether text can be set at all.
+    // Whether text can be set at all (loads the text library and the font if need be).
     bool has_font();
+    // Whether the text library has been loaded (by the first line measured or drawn).
+    bool loaded() const { return m_ttf != nullptr; }
     // Draws a line centred on (cx, cy), about `pixels` high.
     void draw(const std::string& line, double cx, double cy, double pixels, SDL_Color colour);
     // How wide the line is drawn at that height (0 when text cannot be set).
@@ -35,7 +47,9 @@ class TextPainter {
     void trim();
 
   private:
+    struct Library;
     TTF_Font* font(int size);
+    bool load();
 
     struct Line {
         SDL_Texture* texture = nullptr;
@@ -51,9 +65,11 @@ class TextPainter {
 
     SDL_Renderer* m_renderer;
     std::string m_font_file;
+    std::string m_library;
     Log& m_log;
-    bool m_initialised = false;
-    bool m_failed = false;
+    std::unique_ptr<Library> m_ttf;    // the text library's calls, once loaded
+    bool m_failed = false;             // the library could not be loaded
+    bool m_font_failed = false;        // the font file could not be read
     std::map<int, TTF_Font*> m_fonts;  // by point size
     std::map<Key, Line> m_lines;
     std::uint64_t m_draws = 0;

@@ -657,12 +657,37 @@
         });
     }
 
-    boot().catch((e) => {
-        console.error(`Tindlebox cannot start: ${e && e.message ? e.message : e}`);
+    function tellProblem(text) {
         loadingScreen.innerHTML = "";
         const p = document.createElement("div");
         p.className = "problem";
-        p.textContent = "The game cannot start. Please reload the page.";
+        p.textContent = text;
         loadingScreen.appendChild(p);
+    }
+
+    // The module throws and catches with WebAssembly's own exceptions. A browser without them
+    // (Chrome before 95, Firefox before 100, Safari before 15.2) cannot run it, and a reload would
+    // not help: it is told so before anything is fetched. The few bytes are a module holding one
+    // exception tag, which only such a browser finds valid.
+    const EXCEPTION_TAG_MODULE = new Uint8Array(
+        [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 13, 3, 1, 0, 0]);
+    function browserCanRun() {
+        try {
+            return typeof WebAssembly === "object" && WebAssembly.validate(EXCEPTION_TAG_MODULE);
+        } catch (e) {
+            return false;
+        }
+    }
+
+    if (!browserCanRun()) {
+        console.error("Tindlebox cannot start: this browser has no WebAssembly exceptions");
+        tellProblem("This browser is too old for the game. It plays in Chrome or Edge 95, " +
+                    "Firefox 100, Safari 15.2 (on iPhone and iPad, iOS 15.2) and newer.");
+        return;
+    }
+
+    boot().catch((e) => {
+        console.error(`Tindlebox cannot start: ${e && e.message ? e.message : e}`);
+        tellProblem("The game cannot start. Please reload the page.");
     });
 })();

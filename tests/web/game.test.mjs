@@ -258,6 +258,32 @@ test("a loading bar fills while the title's pictures come in, then the title sho
     assert.deepEqual(problems, []);
 });
 
+test("a browser too old for the module is told so at once, not to reload",
+     async (t) => {
+    const context = await browser.newContext(s.PHONE);
+    t.after(() => context.close());
+    // A browser without WebAssembly's exceptions finds a module holding an exception tag invalid.
+    await context.addInitScript(() => {
+        const validate = WebAssembly.validate;
+        WebAssembly.validate = (bytes) => {
+            // The page's probe: a type section, then section 13 (tags) holding one tag.
+            const b = new Uint8Array(bytes);
+            if (b.length < 64 && b.includes(13)) return false;
+            return validate(bytes);
+        };
+    });
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.waitForSelector("#loading .problem", {timeout: 10000});
+    const told = await page.locator("#loading .problem").textContent();
+    assert.match(told, /too old/);
+    assert.match(told, /Safari 15\.2/);
+    assert.doesNotMatch(told, /reload/);
+    await page.waitForTimeout(500);
+    assert.equal(await page.evaluate(() => window.tindlebox === undefined), true, "no game started");
+    await s.screenshot(page, "too-old-browser");
+});
+
 test("only the first finger down plays; the page neither scrolls nor zooms", async (t) => {
     const {page} = await phone(t);
     const [play] = await s.instancesOf(page, "obj_play_btn");

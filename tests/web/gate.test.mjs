@@ -48,8 +48,8 @@ async function settledPopups(page, popups, expected) {
 const gate = (page) => page.evaluate(() => window.tindlebox.gate());
 const focusInGate = (page) => page.evaluate(() => !!document.activeElement?.closest("#gate"));
 
-async function askGate(page) {
-    await s.tapObject(page, "obj_rating_btn");
+async function askGate(page, button = "obj_rating_btn") {
+    await s.tapObject(page, button);
     await page.waitForFunction(() => window.tindlebox.gate().up, null, {timeout: 5000});
 }
 
@@ -245,9 +245,25 @@ function random(seed) {
     };
 }
 
-test("a toddler's few hundred taps, holds, two-finger touches and swipes never open the store page",
+test("a toddler's few hundred taps, holds, two-finger touches and swipes never open the store page or the share sheet",
      async (t) => {
-    const {page, refused, popups} = await phone(t);
+    const {context, page, refused, popups} = await phone(t);
+    // A share sheet that notes what it is handed, and a clipboard that notes what is written, on
+    // every page the context opens from now on and on this one.
+    const notes = () => {
+        window.__shared = [];
+        navigator.share = (data) => {
+            window.__shared.push(data);
+            return Promise.resolve();
+        };
+        if (navigator.clipboard)
+            navigator.clipboard.writeText = (text) => {
+                window.__shared.push({copied: text});
+                return Promise.resolve();
+            };
+    };
+    await context.addInitScript(notes);
+    await page.evaluate(notes);
     const rand = random(Number(process.env.TB_TODDLER_SEED || 7));
     const cdp = await page.context().newCDPSession(page);
     const {width, height} = page.viewportSize();
@@ -268,7 +284,8 @@ test("a toddler's few hundred taps, holds, two-finger touches and swipes never o
     let lockouts = 0, asked = 0, actions = 0;
     for (; actions < 300; actions++) {
         if (!(await gate(page)).up) {
-            await askGate(page);
+            // The rate and the share button in turn.
+            await askGate(page, asked % 2 ? "obj_share_btn" : "obj_rating_btn");
             asked++;
         }
         buttons = await gateButtons();
@@ -300,10 +317,13 @@ test("a toddler's few hundred taps, holds, two-finger touches and swipes never o
         const after = await gate(page);
         if (after.lockouts > before) lockouts++;
         assert.equal(popups.length, 0, `the store page opened after ${actions + 1} actions`);
+        assert.deepEqual(await page.evaluate(() => window.__shared), [],
+                         `the link was handed on after ${actions + 1} actions`);
     }
     await cdp.detach();
     console.log(`toddler in the page: ${actions} actions, the gate asked for ${asked} times, ` +
-                `${lockouts} lockouts, the store page opened ${popups.length} times`);
+                `${lockouts} lockouts, the store page opened ${popups.length} times, ` +
+                `the link handed on ${(await page.evaluate(() => window.__shared)).length} times`);
     fs.writeFileSync(path.join(s.artifacts, "gate-toddler.txt"),
                      `${actions} actions, ${asked} gates, ${lockouts} lockouts, ${popups.length} opened\n`);
     assert.equal(popups.length, 0);

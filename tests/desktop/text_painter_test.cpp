@@ -1,0 +1,84 @@
+// The text painter loads its library only when a line is first wanted, and a missing library
+// is told once and leaves the game without text (and so without the gate), never stopped.
+#include <SDL.h>
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "log.h"
+#include "text_painter.h"
+
+namespace tb::desktop {
+namespace {
+
+struct Canvas {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 200, 60, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    Canvas() = default;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    ~Canvas() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (target) SDL_FreeSurface(target);
+    }
+};
+
+TEST(TextPainter, LoadsItsLibraryOnlyWhenALineIsFirstWanted) {
+    Canvas canvas;
+    ASSERT_NE(canvas.renderer, nullptr);
+    std::ostringstream said;
+    Log log(said);
+    TextPainter text(canvas.renderer, kFontFile, log);
+    EXPECT_FALSE(text.loaded()) << "made, nothing loaded yet";
+    const double w = text.width("Link copied", 40);
+    EXPECT_TRUE(text.loaded());
+    EXPECT_GT(w, 100);
+    EXPECT_TRUE(text.has_font());
+    // A line drawn in white on black leaves white pixels.
+    SDL_SetRenderDrawColor(canvas.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(canvas.renderer);
+    text.draw("Link copied", 100, 30, 40, SDL_Color{255, 255, 255, 255});
+    SDL_RenderPresent(canvas.renderer);
+    int lit = 0;
+    auto* px = static_cast<const Uint8*>(canvas.target->pixels);
+    for (int y = 0; y < canvas.target->h; ++y)
+        for (int x = 0; x < canvas.target->w; ++x)
+            lit += px[y * canvas.target->pitch + x * 4] > 200;
+    EXPECT_GT(lit, 200);
+    EXPECT_EQ(said.str(), "");
+}
+
+TEST(TextPainter, AMissingLibraryIsToldOnceAndDrawsNothing) {
+    Canvas canvas;
+    ASSERT_NE(canvas.renderer, nullptr);
+    std::ostringstream said;
+    Log log(said);
+    TextPainter text(canvas.renderer, kFontFile, log, "libtindlebox-no-such-text-2.0.so.0");
+    EXPECT_FALSE(text.has_font());
+    EXPECT_EQ(text.width("Link copied", 40), 0);
+    text.draw("Link copied", 100, 30, 40, SDL_Color{255, 255, 255, 255});
+    EXPECT_FALSE(text.has_font());
+    EXPECT_FALSE(text.loaded());
+    const std::string told = said.str();
+    EXPECT_NE(told.find("no text: "), std::string::npos) << told;
+    EXPECT_NE(told.find("libsdl2-ttf-2.0-0"), std::string::npos) << told;
+    EXPECT_EQ(told.find('\n'), told.size() - 1) << "told once: " << told;
+}
+
+TEST(TextPainter, AMissingFontIsToldOnce) {
+    Canvas canvas;
+    ASSERT_NE(canvas.renderer, nullptr);
+    std::ostringstream said;
+    Log log(said);
+    TextPainter text(canvas.renderer, "/nonexistent/Andika-Bold.ttf", log);
+    EXPECT_FALSE(text.has_font());
+    EXPECT_EQ(text.width("Link copied", 40), 0);
+    EXPECT_EQ(text.width("Link copied", 20), 0);
+    const std::string told = said.str();
+    EXPECT_NE(told.find("fonts-sil-andika"), std::string::npos) << told;
+    EXPECT_EQ(told.find('\n'), told.size() - 1) << "told once: " << told;
+}
+
+}  // namespace
+}  // namespace tb::desktop
