@@ -23,8 +23,8 @@ void mix_channels(std::span<MixChannel> channels, std::span<std::int16_t> out) {
             if (c.at >= c.length) c.stop();
         }
         for (std::size_t i = 0; i < n; ++i)
-            out[start + i] = static_cast<std::int16_t>(
-                std::clamp(sum[i] / MixChannel::kFullVolume, std::int32_t{-32768}, std::int32_t{32767}));
+            out[start + i] = static_cast<std::int16_t>(std::clamp(
+                sum[i] / MixChannel::kFullVolume, std::int32_t{-32768}, std::int32_t{32767}));
     }
 }
 
@@ -218,8 +218,8 @@ void MixerAudio::play(SoundId sound, int priority) {
         m_sound_on[c] = sound;
         {
             Locked lock(*this);
-            m_channels[c] = MixChannel{s->data(), s->size(), 0,
-                                       effect ? m_effects_volume : m_voice_volume};
+            m_channels[c] =
+                MixChannel{s->data(), s->size(), 0, effect ? m_effects_volume : m_voice_volume};
         }
         m_plan.started(channel, sound, priority);
     }

@@ -26,8 +26,8 @@ bool is_mp3(std::string_view b) {
 bool convert(SDL_AudioFormat format, int channels, int from_rate, const Uint8* data,
              std::size_t bytes, int rate, Samples& out, std::string& problem) {
     SDL_AudioCVT cvt;
-    const int built =
-        SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), from_rate, AUDIO_S16SYS, 1, rate);
+    const int built = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), from_rate,
+                                        AUDIO_S16SYS, 1, rate);
     if (built < 0) {
         problem = std::string("cannot be played (") + SDL_GetError() + ")";
         return false;
@@ -69,7 +69,8 @@ bool decode_wav(std::string_view bytes, int rate, Samples& out, std::string& pro
         problem = std::string("cannot be played (") + SDL_GetError() + ")";
         return false;
     }
-    const bool ok = convert(spec.format, spec.channels, spec.freq, data, length, rate, out, problem);
+    const bool ok =
+        convert(spec.format, spec.channels, spec.freq, data, length, rate, out, problem);
     SDL_FreeWAV(data);
     return ok;
 }

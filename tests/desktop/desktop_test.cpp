@@ -582,7 +582,11 @@ TEST(MixChannels, SumsTheChannelsAtTheirVolumesAndHoldsTheSumWithin16Bits) {
         std::vector<std::int16_t> out;
     };
     const std::vector<Case> cases{
-        {"two at full volume add", {1000, -1000, 0, 32767}, kFull, {2000, -500, 7, 0}, kFull,
+        {"two at full volume add",
+         {1000, -1000, 0, 32767},
+         kFull,
+         {2000, -500, 7, 0},
+         kFull,
          {3000, -1500, 7, 32767}},
         {"the sum is clipped at both ends",
          {30000, -30000, 20000, -32768},
@@ -632,7 +636,8 @@ TEST(MixChannels, GoesOnWhereTheLastBlockEnded) {
     }
     ASSERT_EQ(heard.size(), 3738u);
     for (std::size_t i = 0; i < heard.size(); ++i) {
-        const int expected = (i < ramp.size() ? static_cast<int>(i) : 0) - (i < steady.size() ? 100 : 0);
+        const int expected =
+            (i < ramp.size() ? static_cast<int>(i) : 0) - (i < steady.size() ? 100 : 0);
         ASSERT_EQ(heard[i], expected) << "sample " << i;
     }
     EXPECT_FALSE(channels[0].busy());
@@ -693,10 +698,12 @@ TEST(Recordings, MP3IsDecodedMonoAtTheRateAskedFor) {
         for (int rate : {44100, 48000, 22050}) {
             Samples samples;
             std::string problem;
-            ASSERT_TRUE(load_recording(here / name, rate, samples, problem)) << name << ": " << problem;
+            ASSERT_TRUE(load_recording(here / name, rate, samples, problem))
+                << name << ": " << problem;
             EXPECT_NEAR(static_cast<double>(samples.size()), rate * 0.5, rate * 0.002)
                 << name << " at " << rate;
-            // Still the tone: its peak, and its crossings of zero (two a cycle), away from the ends.
+            // Still the tone: its peak, and its crossings of zero (two a cycle), away from the
+            // ends.
             const std::size_t from = samples.size() / 10, to = samples.size() * 9 / 10;
             int peak = 0, crossings = 0;
             for (std::size_t i = from; i < to; ++i) {
@@ -736,7 +743,8 @@ TEST_F(Mixer, PlaysMP3Recordings) {
     Registry registry;
     const SoundId tone = registry.sound("snd_tone"), stereo = registry.sound("snd_stereo");
     Content content;
-    content.sound_files = {{"snd_tone", "tone_22050_mono.mp3"}, {"snd_stereo", "tone_48000_stereo.mp3"}};
+    content.sound_files = {{"snd_tone", "tone_22050_mono.mp3"},
+                           {"snd_stereo", "tone_48000_stereo.mp3"}};
     std::ostringstream said;
     Log log(said);
     const fs::path here = fs::path(TB_DESKTOP_TEST_DIR) / "recordings";
