@@ -361,7 +361,7 @@ def miss_notes(d):
                      f"({pg['libraries'] - pb['libraries']} more of them) and "
                      f"{(pg['rest_kb'] - pb['rest_kb']) / 1024:.1f} MiB more of heaps and the "
                      f"program: the pictures held ({d['start_held_kb'] / 1024:.1f} MiB), the "
-                     "program's own pages, the content's tables, and the blocks of SDL, FreeType "
+                     "program's own pages, the content's tables, and the blocks of SDL "
                      "and Xlib. The raster a new picture is made from is freed before the window's "
                      "picture is written, so it is not part of this peak.")
         linked = d.get("linked_peak_kb")
