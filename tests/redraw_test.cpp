@@ -52,25 +52,33 @@ TEST(RedrawCheck, DrawsOnlyWhatChanged) {
     RedrawCheck check;
     std::vector<double> overlay{1280, 800, 0};
     EXPECT_TRUE(check.must_draw(0, kTwoPictures, overlay)) << "the first frame";
+    EXPECT_TRUE(check.whole()) << "the first frame, whole";
     EXPECT_FALSE(check.must_draw(0, kTwoPictures, overlay));
     EXPECT_FALSE(check.must_draw(0, kTwoPictures, overlay));
 
     std::vector<DrawItem> moved = kTwoPictures;
     moved[0].x += 0.25;
     EXPECT_TRUE(check.must_draw(0, moved, overlay)) << "the draw list changed";
+    EXPECT_FALSE(check.whole()) << "only the draw list changed: drawn where it did";
     EXPECT_FALSE(check.must_draw(0, moved, overlay));
     EXPECT_TRUE(check.must_draw(1, moved, overlay)) << "another room (its background)";
+    EXPECT_TRUE(check.whole()) << "another room, whole";
 
     overlay[2] = 1;
     EXPECT_TRUE(check.must_draw(1, moved, overlay)) << "the overlay changed";
+    EXPECT_TRUE(check.whole()) << "the overlay changed, whole";
     EXPECT_FALSE(check.must_draw(1, moved, overlay));
     overlay.push_back(0);
     EXPECT_TRUE(check.must_draw(1, moved, overlay)) << "the overlay grew";
 
     check.force();
     EXPECT_TRUE(check.must_draw(1, moved, overlay)) << "forced (the window was uncovered)";
+    EXPECT_TRUE(check.whole()) << "forced, whole";
+    moved[1].frame += 1;
+    EXPECT_TRUE(check.must_draw(1, moved, overlay)) << "an animation frame on";
+    EXPECT_FALSE(check.whole()) << "after a forced frame, a changed item alone";
     EXPECT_FALSE(check.must_draw(1, moved, overlay)) << "forced once only";
-    EXPECT_EQ(check.drawn(), 6u);
+    EXPECT_EQ(check.drawn(), 7u);
     EXPECT_EQ(check.skipped(), 5u);
 }
 

@@ -35,9 +35,9 @@
 // --- Calls into the page: Module.page is the object tindlebox-web.js gives the module.
 // clang-format off
 EM_JS(void, page_draw, (const double* items, int numbers, double x, double y, double scale,
-                        double width, double height, int background, int colour), {
+                        double width, double height, int background, int colour, int whole), {
     Module.page.draw(HEAPF64.subarray(items >> 3, (items >> 3) + numbers), x, y, scale, width,
-                     height, background, colour);
+                     height, background, colour, whole !== 0);
 });
 EM_JS(int, page_sounds_playing, (), { return Module.page.soundsPlaying(); });
 EM_JS(int, page_play_sound, (int channel, int sound), {
@@ -354,6 +354,8 @@ class WebGame {
     }
 
     // A frame that shows what the last one showed is not drawn again: true when it was drawn.
+    // One that differs from it only in its draw list may be drawn again only where it differs
+    // (the page works out where); any other is drawn whole.
     bool draw() {
         m_game->draw_list(m_list);
         // Where the room sits on the canvas and the canvas's size: the letterbox and its bars.
@@ -365,7 +367,8 @@ class WebGame {
         const Room& room = m_game->room();
         const Background& bg = m_scene.background(m_game->room_index());
         page_draw(m_items.data(), static_cast<int>(m_items.size()), m_box.x, m_box.y, m_box.scale,
-                  room.width, room.height, bg.picture, static_cast<int>(bg.colour));
+                  room.width, room.height, bg.picture, static_cast<int>(bg.colour),
+                  m_redraw.whole() ? 1 : 0);
         return true;
     }
 

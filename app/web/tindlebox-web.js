@@ -386,20 +386,99 @@
 
     // ----- Drawing
 
+    // A frame that differs from the last one drawn only in its draw list (the module says so:
+    // the same room, the same letterbox, nothing spoilt since) is drawn again only where it
+    // differs: over the boxes that the items which changed had and have, each in canvas pixels
+    // rounded outwards with a pixel more for the soft edge of a picture drawn at a fraction of a
+    // pixel. Boxes that meet are joined; beyond MAX_AREAS they all become one. Inside them
+    // everything that reaches them is drawn again in order (the fill, the side bars, the
+    // background and the items), clipped to them, so that the canvas ends as a whole drawing would
+    // leave it. A change over more than WHOLE_SHARE of the canvas is drawn whole, as is every other
+    // frame. The sleeper's breath on the title is a few small boxes of a large canvas.
+    const MAX_AREAS = 4;
+    const WHOLE_SHARE = 0.5;
+
+    // The canvas pixels an item's picture may touch, or null when it draws nothing.
+    function itemBox(items, i, x, y, scale) {
+        const ax = x + items[i + 2] * scale, ay = y + items[i + 3] * scale;
+        const aw = items[i + 4] * scale, ah = items[i + 5] * scale;
+        if (aw < 0.5 || ah < 0.5) return null;
+        return {left: Math.floor(ax) - 1, top: Math.floor(ay) - 1,
+                right: Math.ceil(ax + aw) + 1, bottom: Math.ceil(ay + ah) + 1};
+    }
+
+    const meets = (a, b) => a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+    const join = (a, b) => ({left: Math.min(a.left, b.left), top: Math.min(a.top, b.top),
+                             right: Math.max(a.right, b.right), bottom: Math.max(a.bottom, b.bottom)});
+
+    // Where the draw list `items` differs from `shown`, the one on the canvas, item by item: a
+    // few rectangles inside the room's pixels, [] when the pictures are the same, or null when
+    // the change is too large to draw in part.
+    function changedAreas(shown, items, x, y, w, h, scale) {
+        const room = {left: Math.floor(x), top: Math.floor(y),
+                      right: Math.ceil(x + w), bottom: Math.ceil(y + h)};
+        let areas = [];
+        const add = (box) => {
+            if (!box) return;
+            box = {left: Math.max(box.left, room.left, 0), top: Math.max(box.top, room.top, 0),
+                   right: Math.min(box.right, room.right, canvas.width),
+                   bottom: Math.min(box.bottom, room.bottom, canvas.height)};
+            if (box.left >= box.right || box.top >= box.bottom) return;
+            // A box that meets others takes them in, until it meets none.
+            for (let k = 0; k < areas.length;) {
+                if (meets(areas[k], box)) {
+                    box = join(box, areas[k]);
+                    areas.splice(k, 1);
+                    k = 0;
+                } else {
+                    k++;
+                }
+            }
+            areas.push(box);
+            if (areas.length > MAX_AREAS) areas = [areas.reduce(join)];
+        };
+        for (let i = 0; i + 8 <= Math.max(shown.length, items.length); i += 8) {
+            if (i + 8 <= shown.length && i + 8 <= items.length) {
+                let same = true;
+                for (let k = 0; k < 8 && same; k++) same = Object.is(shown[i + k], items[i + k]);
+                if (same) continue;
+            }
+            if (i + 8 <= shown.length) add(itemBox(shown, i, x, y, scale));
+            if (i + 8 <= items.length) add(itemBox(items, i, x, y, scale));
+        }
+        let area = 0;
+        for (const a of areas) area += (a.right - a.left) * (a.bottom - a.top);
+        return area > WHOLE_SHARE * canvas.width * canvas.height ? null : areas;
+    }
+
     // The room is drawn as large as the canvas allows; the bars beside it (or above and below)
     // carry its background on: the picture's outermost pixels drawn out to the edge, or its
-    // colour.
-    function drawFrame(page, items, x, y, scale, roomWidth, roomHeight, background, colour) {
+    // colour. `whole` is false when only the draw list changed since the last frame drawn.
+    function drawFrame(page, items, x, y, scale, roomWidth, roomHeight, background, colour, whole) {
         const now = performance.now();
         if (page.sounds) page.sounds.hushed();
         const g = draw2d;
+        const w = roomWidth * scale, h = roomHeight * scale;
+        const areas = whole || !page.shown ? null : changedAreas(page.shown, items, x, y, w, h, scale);
+        if (page.shown && page.shown.length === items.length) page.shown.set(items);
+        else page.shown = Float64Array.from(items);
+        page.shownFrame = [x, y, scale, roomWidth, roomHeight, background, colour];
+        page.letterbox = {x, y, scale};
+        // Items the module told apart that pack to the same numbers: the canvas shows them already.
+        if (areas && !areas.length) return;
         page.drawn++;
+        if (areas) page.partial++;
         g.setTransform(1, 0, 0, 1, 0, 0);
         g.globalAlpha = 1;
-        const w = roomWidth * scale, h = roomHeight * scale;
-        const fill = background >= 0 ? NO_BACKGROUND : "#" + colour.toString(16).padStart(6, "0");
-        g.fillStyle = fill;
-        g.fillRect(0, 0, canvas.width, canvas.height);
+        g.save();
+        if (areas) {
+            g.beginPath();
+            for (const a of areas) g.rect(a.left, a.top, a.right - a.left, a.bottom - a.top);
+            g.clip();
+        }
+        g.fillStyle = background >= 0 ? NO_BACKGROUND : "#" + colour.toString(16).padStart(6, "0");
+        if (areas) for (const a of areas) g.fillRect(a.left, a.top, a.right - a.left, a.bottom - a.top);
+        else g.fillRect(0, 0, canvas.width, canvas.height);
         if (background >= 0) {
             const r = page.pictures.raster(background, 0, w, h, now);
             if (r) {
@@ -418,6 +497,14 @@
             const ax = x + items[i + 2] * scale, ay = y + items[i + 3] * scale;
             const aw = items[i + 4] * scale, ah = items[i + 5] * scale;
             if (aw < 0.5 || ah < 0.5) continue;
+            if (areas) {
+                const box = itemBox(items, i, x, y, scale);
+                if (!areas.some((a) => meets(a, box))) {
+                    // Still on screen: not let go as undrawn.
+                    if (picture >= 0 && page.pictures.images[picture]) page.pictures.used[picture] = now;
+                    continue;
+                }
+            }
             const r = picture >= 0 ? page.pictures.raster(picture, look, aw, ah, now) : null;
             if (!r) {
                 if (picture >= 0) page.pictures.load(picture, NOW);
@@ -437,11 +524,11 @@
             }
         }
         g.restore();
+        g.restore();
         if (now - page.lastTrim > 2000) {
             page.lastTrim = now;
             page.pictures.trim(now);
         }
-        page.letterbox = {x, y, scale};
     }
 
     // The background's edge columns stretched over the side bars, its edge rows over the bars
@@ -551,7 +638,8 @@
         const page = {
             pictures: null, sounds: null, gate: new TindleboxGate(), letterbox: {x: 0, y: 0, scale: 1},
             lastTrim: 0, rooms: [], ready: false, worker: false, fetcher: new Fetcher(),
-            room: -1, entries: [], opening: new Map(), drawn: 0, upright: false,
+            room: -1, entries: [], opening: new Map(), drawn: 0, partial: 0, shown: null,
+            shownFrame: null, upright: false,
             registration: null, restart: false, volumes: [100, 100],
         };
         page.takeOver = () => takeOver(page);
@@ -588,6 +676,9 @@
         const assets = JSON.parse(m.UTF8ToString(m._tb_assets()));
         page.rooms = assets.rooms;
         page.pictures = new Pictures(assets.pictures, page.fetcher, () => m._tb_redraw());
+        // A canvas the browser took away and gave back is blank: the next frame is drawn whole, as
+        // one drawn in part would leave the rest of it blank.
+        canvas.addEventListener("contextrestored", () => m._tb_redraw());
         page.sounds = new Sounds(assets.sounds, page.fetcher);
         // The card's state is the ad SDK's, asked as each sound starts: the page shows the card
         // only after the frame.
@@ -650,9 +741,15 @@
             cached: askCached,
             // Each room entered: when, and when all its pictures were in (performance.now()).
             entries: () => page.entries.map((e) => ({...e})),
-            // Bitmaps made and held, and frames the page has drawn.
+            // Bitmaps made and held, and frames the page has drawn (`partial` of them only
+            // where they changed).
             drawing: () => ({made: page.pictures.made, held: page.pictures.rasters.size,
-                             bytes: page.pictures.rasterBytes, drawn: page.drawn}),
+                             bytes: page.pictures.rasterBytes, drawn: page.drawn, partial: page.partial}),
+            // The frame on the canvas drawn again whole, at once: a test holds what drawing in
+            // part left on the canvas to it.
+            drawWhole: () => {
+                if (page.shown) drawFrame(page, page.shown, ...page.shownFrame, true);
+            },
             upright: () => page.upright,
         });
     }

@@ -33,13 +33,14 @@ bool same_picture(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b
 
 bool RedrawCheck::must_draw(int room, const std::vector<DrawItem>& items,
                             std::span<const double> overlay) {
-    const bool same =
-        !m_forced && room == m_room && same_picture(items, m_items) &&
+    const bool same_around =
+        !m_forced && room == m_room &&
         std::equal(overlay.begin(), overlay.end(), m_overlay.begin(), m_overlay.end(), same_number);
-    if (same) {
+    if (same_around && same_picture(items, m_items)) {
         ++m_skipped;
         return false;
     }
+    m_whole = !same_around;
     m_forced = false;
     m_room = room;
     m_items = items;  // the vector's room is kept: no allocation once it has grown

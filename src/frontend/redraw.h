@@ -6,6 +6,9 @@
 // its own choosing; anything that changes the look of the overlay must change one of them.
 // Anything outside the game that spoils the picture (a window uncovered or resized, a lost
 // drawing surface) forces the next frame to be drawn.
+// A frame whose room and overlay are those of the last one, the picture on screen unspoilt, differs
+// from it only in its draw list: a front end that keeps its picture between frames may draw it
+// again only where the items that changed were and are (the web page does).
 #pragma once
 
 #include <span>
@@ -25,6 +28,9 @@ class RedrawCheck {
     bool must_draw(int room, const std::vector<DrawItem>& items, std::span<const double> overlay);
     // The picture on screen is spoilt: the next frame is drawn whatever it shows.
     void force() { m_forced = true; }
+    // Whether the frame last let through must be drawn whole: the first one, one forced, another
+    // room or another overlay. When false only its draw list differs from the one before.
+    bool whole() const { return m_whole; }
 
     // How many frames were let through to be drawn, and how many were not.
     std::uint64_t drawn() const { return m_drawn; }
@@ -32,6 +38,7 @@ class RedrawCheck {
 
   private:
     bool m_forced = true;  // nothing is on screen yet
+    bool m_whole = true;
     int m_room = -1;
     std::vector<DrawItem> m_items;
     std::vector<double> m_overlay;

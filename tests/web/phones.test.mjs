@@ -140,11 +140,14 @@ for (const [size, options] of Object.entries(s.SIZES)) {
             const busy = await s.busyFraction(page, 3000);
             const after = await page.evaluate(() => ({...window.tindlebox.drawing(),
                                                       frame: window.tindlebox.frame()}));
+            const resting = (await s.describe(page)).resting;
             await cdp.send("Emulation.setCPUThrottlingRate", {rate: 1});
             const seconds = 3;
             rest[name] = {room: await roomNow(page), busy: +busy.toFixed(4),
                           bitmaps_per_second: (after.made - before.made) / seconds,
-                          frames_drawn: after.drawn - before.drawn, game_frames: after.frame - before.frame,
+                          frames_drawn: after.drawn - before.drawn,
+                          frames_drawn_in_part: after.partial - before.partial,
+                          game_frames: after.frame - before.frame, resting,
                           bitmaps_held: after.held, bitmap_bytes: after.bytes};
         };
         await measure("title");
@@ -166,14 +169,15 @@ for (const [size, options] of Object.entries(s.SIZES)) {
             assert.ok(r.game_frames > 20, `${name}: the game runs on (${r.game_frames} frames)`);
             // Rooms with nothing moving draw nothing and ask for no refreshes, so that the page is
             // nearly idle (the goal, 5%, is in docs/performance-web.md). A shared machine moves
-            // single figures: asserted is the ratio to the title measured in the same run, whose
-            // sleeper breathes on and keeps the refreshes coming.
+            // single figures, and the title, drawn only where its sleeper breathes, is no longer
+            // far busier than a still room to hold them against: asserted is that a still room
+            // rests (asks for no refreshes), and that the title's breath is drawn in part.
             if (name === "title") {
                 assert.ok(r.frames_drawn > 0, "the title's sleeper is still drawn");
+                assert.ok(r.frames_drawn_in_part > 0, "the title's sleeper is drawn only where it breathes");
             } else {
                 assert.equal(r.frames_drawn, 0, `${name}: nothing drawn again at rest`);
-                assert.ok(r.busy < rest.title.busy / 3,
-                          `${name}: the main thread ${r.busy} busy at rest, the title ${rest.title.busy}`);
+                assert.equal(r.resting, true, `${name}: at rest, no refreshes asked for`);
             }
         }
         assert.deepEqual(page.problems, []);
