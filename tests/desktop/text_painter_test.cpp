@@ -6,26 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop_support.h"
 #include "log.h"
 #include "text_painter.h"
 
 namespace tb::desktop {
 namespace {
 
-struct Canvas {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 200, 60, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
-    Canvas() = default;
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    ~Canvas() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (target) SDL_FreeSurface(target);
-    }
-};
-
 TEST(TextPainter, LoadsItsLibraryOnlyWhenALineIsFirstWanted) {
-    Canvas canvas;
+    testing_support::SoftwareCanvas canvas(200, 60);
     ASSERT_NE(canvas.renderer, nullptr);
     std::ostringstream said;
     Log log(said);
@@ -50,7 +39,7 @@ TEST(TextPainter, LoadsItsLibraryOnlyWhenALineIsFirstWanted) {
 }
 
 TEST(TextPainter, AMissingLibraryIsToldOnceAndDrawsNothing) {
-    Canvas canvas;
+    testing_support::SoftwareCanvas canvas(200, 60);
     ASSERT_NE(canvas.renderer, nullptr);
     std::ostringstream said;
     Log log(said);
@@ -67,7 +56,7 @@ TEST(TextPainter, AMissingLibraryIsToldOnceAndDrawsNothing) {
 }
 
 TEST(TextPainter, AMissingFontIsToldOnce) {
-    Canvas canvas;
+    testing_support::SoftwareCanvas canvas(200, 60);
     ASSERT_NE(canvas.renderer, nullptr);
     std::ostringstream said;
     Log log(said);

@@ -1,0 +1,343 @@
+// The desktop game's drawing of a room into a software renderer, and its picture cache.
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "content/load.h"
+#include "letterbox.h"
+#include "picture_cache.h"
+#include "replay/trace.h"
+#include "room_view.h"
+
+#include "desktop_support.h"
+
+namespace tb::desktop {
+namespace {
+
+using namespace testing_support;
+
+// --- Drawing a room.
+
+class Drawing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_target = SDL_CreateRGBSurfaceWithFormat(0, 640, 400, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(m_target, nullptr);
+        m_renderer = SDL_CreateSoftwareRenderer(m_target);
+        ASSERT_NE(m_renderer, nullptr) << SDL_GetError();
+        m_folder.write("halves.svg", kHalves);
+        m_folder.write("broken.svg", "<svg this is not");
+    }
+    void TearDown() override {
+        SDL_DestroyRenderer(m_renderer);
+        SDL_FreeSurface(m_target);
+    }
+
+    // Draws the first room of the content into the 640x400 target (a 1280x800 room at half
+    // size) and returns what the log said.
+    std::string draw(const std::string& content_json) {
+        const Registry& registry = game_registry();
+        const Content content =
+            parse_content(content_json, (m_folder.path() / "c.json").string(), registry);
+        std::ostream none(nullptr);
+        replay::TraceRecorder platform(registry, none);
+        Game game(registry, content, Platform{platform, platform, platform}, 1);
+        game.start();
+        std::ostringstream said;
+        Log log(said);
+        PictureCache pictures(m_renderer, m_folder.path(), log);
+        RoomView view(m_renderer, pictures, log);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        view.draw(game, game.draw_list(), Letterbox::fit(1280, 800, 640, 400), 0);
+        SDL_RenderPresent(m_renderer);
+        m_rasterisations = pictures.rasterisations();
+        return said.str();
+    }
+    SDL_Color pixel(int x, int y) const {
+        const auto* p =
+            static_cast<const std::uint8_t*>(m_target->pixels) + y * m_target->pitch + 4 * x;
+        return SDL_Color{p[0], p[1], p[2], p[3]};
+    }
+    static std::string room(const std::string& instances, const std::string& sprites) {
+        return R"({"rooms": [{"name": "rm_a", "width": 1280, "height": 800, "speed": 60,
+                   "background": "#102030", "instances": [)" +
+               instances + R"(]}], "sprites": {)" + sprites + "}}";
+    }
+
+    TempFolder m_folder;
+    SDL_Surface* m_target = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::size_t m_rasterisations = 0;
+};
+
+bool near(SDL_Color c, int r, int g, int b, int tolerance = 12) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance &&
+           std::abs(c.b - b) <= tolerance;
+}
+
+std::string rgb(SDL_Color c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+TEST_F(Drawing, ASpriteIsScaledAboutItsOriginAndMirroredByANegativeScale) {
+    // Origin (50, 100): the bottom middle. Scale -2 x 1.5 at (400, 600) covers room x 300..500,
+    // y 450..600 (its picture from y 480), drawn at half size: x 150..250, y 240..300.
+    draw(room(R"({"object": "obj_apple_main", "x": 400, "y": 600, "sprite": "spr_h",
+                  "xscale": -2, "yscale": 1.5})",
+              R"("spr_h": {"width": 100, "height": 100, "origin": [50, 100],
+                           "picture": "halves.svg"})"));
+    struct Probe {
+        int x, y;
+        int r, g, b;
+        const char* what;
+    };
+    for (const Probe& p : std::vector<Probe>{
+             {160, 280, 0, 0, 255, "mirrored: blue on the left"},
+             {240, 280, 255, 0, 0, "mirrored: red on the right"},
+             {200, 232, 0x10, 0x20, 0x30, "the transparent top shows the background"},
+             {145, 280, 0x10, 0x20, 0x30, "left of the sprite"},
+             {255, 280, 0x10, 0x20, 0x30, "right of the sprite"},
+             {200, 305, 0x10, 0x20, 0x30, "below the origin"},
+         })
+        EXPECT_TRUE(near(pixel(p.x, p.y), p.r, p.g, p.b))
+            << p.what << ": (" << p.x << ", " << p.y << ") is " << rgb(pixel(p.x, p.y));
+}
+
+TEST_F(Drawing, InstancesAreDrawnBackToFrontByDepth) {
+    // The same place: the red-left instance at depth -1 is in front of the mirrored one at 5,
+    // although it was placed first.
+    draw(room(
+        R"({"object": "obj_apple_main", "x": 640, "y": 400, "sprite": "spr_h", "depth": -1},
+                 {"object": "obj_apple_main", "x": 640, "y": 400, "sprite": "spr_h", "depth": 5,
+                  "xscale": -1})",
+        R"("spr_h": {"width": 100, "height": 100, "origin": [50, 50], "picture": "halves.svg"})"));
+    EXPECT_TRUE(near(pixel(305, 210), 255, 0, 0)) << rgb(pixel(305, 210));
+    EXPECT_TRUE(near(pixel(335, 210), 0, 0, 255)) << rgb(pixel(335, 210));
+}
+
+// A piece dragged off the room, or sparks flown beyond it, are not rasterised: nothing of them
+// would show. One reaching into the room by a little is.
+TEST_F(Drawing, APictureOffTheRoomIsNotRasterised) {
+    struct Case {
+        double x, y;
+        std::size_t rasterised;
+    };
+    for (const Case& c : std::vector<Case>{{-60, 400, 0},
+                                           {1340, 400, 0},
+                                           {640, -51, 0},
+                                           {640, 5000, 0},
+                                           {-40, 400, 1},
+                                           {640, 840, 1}}) {
+        const std::string said =
+            draw(room(R"({"object": "obj_apple_main", "x": )" + std::to_string(c.x) + R"(, "y": )" +
+                          std::to_string(c.y) + R"(, "sprite": "spr_h"})",
+                      R"("spr_h": {"width": 100, "height": 100, "origin": [50, 50],
+                                   "picture": "halves.svg"})"));
+        EXPECT_EQ(m_rasterisations, c.rasterised) << c.x << ", " << c.y;
+        EXPECT_TRUE(said.empty()) << said;
+    }
+}
+
+TEST_F(Drawing, ASilhouetteIsOneFlatShadowColour) {
+    draw(room(R"({"object": "obj_apple_main", "x": 640, "y": 400, "sprite": "spr_s"})",
+              R"("spr_s": {"width": 100, "height": 100, "origin": [50, 50], "picture": "halves.svg",
+                           "silhouette": true})"));
+    auto shadow = [](int ground, int shade) {
+        return static_cast<int>(
+            std::lround(ground * (1 - kShadowStrength) + shade * kShadowStrength));
+    };
+    // Red and blue halves alike come out as the shadow over the background.
+    for (int x : {305, 335})
+        EXPECT_TRUE(near(pixel(x, 210), shadow(0x10, kShadowRed), shadow(0x20, kShadowGreen),
+                         shadow(0x30, kShadowBlue), 3))
+            << rgb(pixel(x, 210));
+}
+
+TEST_F(Drawing, APictureThatCannotBeDrawnIsToldOnceAndLeavesASoftPlaceholder) {
+#if defined(__SANITIZE_ADDRESS__)
+    // SDL_image 2.6 keeps the text of an SVG it cannot parse; that is its leak, not ours.
+    __lsan_disable();
+#endif
+    const std::string said =
+        draw(room(R"({"object": "obj_apple_main", "x": 200, "y": 200, "sprite": "spr_gone"},
+                     {"object": "obj_apple_main", "x": 600, "y": 200, "sprite": "spr_gone"},
+                     {"object": "obj_apple_main", "x": 1000, "y": 200, "sprite": "spr_broken"})",
+                  R"("spr_gone": {"width": 100, "height": 100, "origin": [50, 50],
+                                  "picture": "pictures/gone.svg"},
+                     "spr_broken": {"width": 100, "height": 100, "origin": [50, 50],
+                                    "picture": "broken.svg"})"));
+    EXPECT_NE(said.find("gone.svg"), std::string::npos) << said;
+    EXPECT_EQ(said.find("gone.svg"), said.rfind("gone.svg")) << "told more than once: " << said;
+    EXPECT_NE(said.find("broken.svg"), std::string::npos) << said;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    // The placeholder is lighter than the background where the picture would be; the room
+    // around it is untouched.
+    const SDL_Color inside = pixel(100, 100), outside = pixel(100, 60);
+    EXPECT_GT(inside.r, 0x10 + 40) << rgb(inside);
+    EXPECT_TRUE(near(outside, 0x10, 0x20, 0x30, 2)) << rgb(outside);
+}
+
+TEST_F(Drawing, NothingIsDrawnOutsideTheRoom) {
+    // In a target wider than the room, with bars at the sides, a sprite half outside the room's
+    // left edge does not spill into the bar.
+    SDL_DestroyRenderer(m_renderer);
+    SDL_FreeSurface(m_target);
+    m_target = SDL_CreateRGBSurfaceWithFormat(0, 800, 400, 32, SDL_PIXELFORMAT_RGBA32);
+    m_renderer = SDL_CreateSoftwareRenderer(m_target);
+    const Registry& registry = game_registry();
+    const Content content = parse_content(
+        room(
+            R"({"object": "obj_apple_main", "x": 0, "y": 400, "sprite": "spr_h"})",
+            R"("spr_h": {"width": 200, "height": 200, "origin": [100, 100], "picture": "halves.svg"})"),
+        (m_folder.path() / "c.json").string(), registry);
+    std::ostream none(nullptr);
+    replay::TraceRecorder platform(registry, none);
+    Game game(registry, content, Platform{platform, platform, platform}, 1);
+    game.start();
+    std::ostringstream said;
+    Log log(said);
+    PictureCache pictures(m_renderer, m_folder.path(), log);
+    RoomView view(m_renderer, pictures, log);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    const Letterbox box = Letterbox::fit(1280, 800, 800, 400);
+    ASSERT_DOUBLE_EQ(box.x, 80);
+    view.draw(game, game.draw_list(), box, 0);
+    EXPECT_TRUE(near(pixel(70, 200), 0, 0, 0, 0)) << "the bar: " << rgb(pixel(70, 200));
+    EXPECT_TRUE(near(pixel(90, 200), 0, 0, 255)) << "the room: " << rgb(pixel(90, 200));
+}
+
+// --- The picture cache.
+
+TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
+    TempFolder folder;
+    folder.write("halves.svg", kHalves);
+    SoftwareCanvas canvas;
+    ASSERT_NE(canvas.renderer, nullptr);
+    SDL_Renderer* renderer = canvas.renderer;
+    {
+        std::ostringstream said;
+        Log log(said);
+        PictureCache cache(renderer, folder.path(), log);
+        auto size = [](SDL_Texture* t) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            return std::pair{w, h};
+        };
+        SDL_Texture* a = cache.get("halves.svg", 200, 200, Look::Picture, 0);
+        ASSERT_NE(a, nullptr);
+        // At rest, a raster of exactly the size shown.
+        EXPECT_EQ(size(a), (std::pair{200, 200}));
+        // A wiggle to 1.05 and back rasterises once more, for its largest size; on the way back
+        // that raster serves, and at rest the first one again.
+        SDL_Texture* grown = cache.get("halves.svg", 210, 210, Look::Picture, 1);
+        EXPECT_NE(grown, a);
+        for (double s : {1.04, 1.02, 1.01})
+            EXPECT_EQ(cache.get("halves.svg", 200 * s, 200 * s, Look::Picture, 1), grown) << s;
+        for (double s : {0.96, 0.98, 1.0})
+            EXPECT_EQ(cache.get("halves.svg", 200 * s, 200 * s, Look::Picture, 1), a) << s;
+        EXPECT_EQ(cache.rasterisations(), 2u);
+        // A window twice as large rasterises anew, crisp at that size; the silhouette too.
+        SDL_Texture* big = cache.get("halves.svg", 400, 400, Look::Picture, 2);
+        EXPECT_NE(big, a);
+        EXPECT_GE(size(big).first, 400);
+        EXPECT_NE(cache.get("halves.svg", 200, 200, Look::Silhouette, 2), a);
+        EXPECT_EQ(cache.rasterisations(), 4u);
+        // Stretched wider than its own shape, it still covers the width asked for, in one go
+        // now that its shape is known.
+        SDL_Texture* wide = cache.get("halves.svg", 300, 150, Look::Picture, 2);
+        EXPECT_GE(size(wide).first, 300);
+        EXPECT_GE(size(wide).second, 150);
+        EXPECT_EQ(cache.rasterisations(), 5u);
+        // A fresh picture stretched at its first drawing takes a second try.
+        folder.write("copy.svg", kHalves);
+        SDL_Texture* first = cache.get("copy.svg", 150, 300, Look::Picture, 2);
+        EXPECT_GE(size(first).first, 150);
+        EXPECT_GE(size(first).second, 300);
+        EXPECT_EQ(cache.rasterisations(), 7u);
+        // A picture not drawn for a while is let go; the one in use stays.
+        cache.get("halves.svg", 400, 400, Look::Picture, PictureCache::kKeepMs);
+        cache.trim(PictureCache::kKeepMs + 5);
+        EXPECT_EQ(cache.texture_count(), 1u);
+        // One let go is made again when it is drawn again.
+        EXPECT_NE(cache.get("copy.svg", 150, 300, Look::Picture, PictureCache::kKeepMs + 6),
+                  nullptr);
+        EXPECT_EQ(cache.rasterisations(), 8u);
+        EXPECT_TRUE(said.str().empty()) << said.str();
+    }
+}
+
+// Rooms going by faster than pictures age (the game played unpaced): the pictures held stay
+// within the cache's bound, beside those of the frame drawn last, which are never let go.
+TEST(PictureCache, HoldsNoMoreThanItsBoundHoweverFastPicturesChange) {
+    TempFolder folder;
+    folder.write("halves.svg", kHalves);
+    SoftwareCanvas canvas;
+    ASSERT_NE(canvas.renderer, nullptr);
+    SDL_Renderer* renderer = canvas.renderer;
+    {
+        std::ostringstream said;
+        Log log(said);
+        constexpr std::size_t kKeep = 200 * 200 * 4;
+        PictureCache cache(renderer, folder.path(), log, kKeep);
+        for (std::uint32_t frame = 1; frame <= 40; ++frame) {
+            // Each frame a picture at a size of its own, and a small one in every frame.
+            const double side = 100 + 20 * frame;
+            ASSERT_NE(cache.get("halves.svg", side, side, Look::Picture, frame), nullptr);
+            ASSERT_NE(cache.get("halves.svg", 30, 30, Look::Silhouette, frame), nullptr);
+            cache.trim(frame);
+            // A raster may come out a pixel or so above the size asked.
+            const std::size_t on_screen =
+                static_cast<std::size_t>((side + 2) * (side + 2) * 4) + 32 * 32 * 4;
+            EXPECT_LE(cache.texture_bytes(), std::max(kKeep, on_screen)) << "frame " << frame;
+            // The frame drawn last is all still held: drawing it again rasterises nothing.
+            const std::size_t made = cache.rasterisations();
+            cache.get("halves.svg", side, side, Look::Picture, frame);
+            cache.get("halves.svg", 30, 30, Look::Silhouette, frame);
+            EXPECT_EQ(cache.rasterisations(), made) << "frame " << frame;
+        }
+        EXPECT_LT(cache.texture_count(), 5u);
+        EXPECT_TRUE(said.str().empty()) << said.str();
+    }
+}
+
+// A picture asked for beyond the largest raster (a background in a huge window, a sprite
+// stretched far from its shape) comes out smaller than asked; that raster serves each later
+// frame instead of being made again.
+TEST(PictureCache, APictureClampedInSizeIsRasterisedOnce) {
+    TempFolder folder;
+    folder.write("halves.svg", kHalves);
+    SoftwareCanvas canvas;
+    ASSERT_NE(canvas.renderer, nullptr);
+    SDL_Renderer* renderer = canvas.renderer;
+    {
+        std::ostringstream said;
+        Log log(said);
+        PictureCache cache(renderer, folder.path(), log);
+        struct Case {
+            double width, height;
+        };
+        for (const Case& c :
+             std::vector<Case>{{6000, 6000}, {8000, 100}, {100, 9000}, {5000, 3000}}) {
+            ASSERT_NE(cache.get("halves.svg", c.width, c.height, Look::Picture, 0), nullptr);
+            const std::size_t made = cache.rasterisations();
+            for (std::uint32_t frame = 1; frame <= 5; ++frame)
+                cache.get("halves.svg", c.width, c.height, Look::Picture, frame);
+            EXPECT_EQ(cache.rasterisations(), made) << c.width << "x" << c.height;
+        }
+        EXPECT_TRUE(said.str().empty()) << said.str();
+    }
+}
+
+}  // namespace
+}  // namespace tb::desktop
