@@ -137,13 +137,18 @@ for (const [size, options] of Object.entries(s.SIZES)) {
             await cdp.send("Emulation.setCPUThrottlingRate", {rate: 6});
             const before = await page.evaluate(() => ({...window.tindlebox.drawing(),
                                                        frame: window.tindlebox.frame()}));
-            const busy = await s.busyFraction(page, 3000);
+            // A shared machine lends the page's process out now and then: the busy share is the
+            // median of three windows of 3 s.
+            const windows = [];
+            for (let i = 0; i < 3; i++) windows.push(await s.busyFraction(page, 3000));
+            const busy = [...windows].sort((a, b) => a - b)[1];
             const after = await page.evaluate(() => ({...window.tindlebox.drawing(),
                                                       frame: window.tindlebox.frame()}));
             const resting = (await s.describe(page)).resting;
             await cdp.send("Emulation.setCPUThrottlingRate", {rate: 1});
-            const seconds = 3;
+            const seconds = 9;
             rest[name] = {room: await roomNow(page), busy: +busy.toFixed(4),
+                          busy_windows: windows.map((w) => +w.toFixed(4)),
                           bitmaps_per_second: (after.made - before.made) / seconds,
                           frames_drawn: after.drawn - before.drawn,
                           frames_drawn_in_part: after.partial - before.partial,
