@@ -85,6 +85,13 @@ void draw_left(TextPainter& text, const std::string& line, const Rect& box, doub
     text.draw(line, box.x + half, box.centre_y(), size, colour);
 }
 
+// The same, set smaller where the line would run past its box.
+void draw_left_within(TextPainter& text, const std::string& line, const Rect& box, double size,
+                      SDL_Color colour) {
+    const double w = text.width(line, size);
+    draw_left(text, line, box, w > box.width ? size * box.width / w : size, colour);
+}
+
 }  // namespace
 
 void ParentsCorner::pointer(PointerAction action, double x, double y, int out_w, int out_h) {
@@ -215,10 +222,13 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
                 fill_rounded_rect(
                     r, Rect{track.x, track.y, w * rec.first_try / rec.finished, track.height},
                     track.height / 2, kGreen);
-            draw_left(text,
-                      std::to_string(rec.first_try) + "/" + std::to_string(rec.finished) + "  " +
-                          short_day(rec.last_played),
-                      c.figures[a], c.small_text_size, kInk);
+            // "3 of 5" (right at the first try of the rooms finished), never "3/5", which a
+            // parent reads as a date beside the day.
+            draw_left_within(text,
+                             std::to_string(rec.first_try) + " of " +
+                                 std::to_string(rec.finished) + " \u00b7 " +
+                                 short_day(rec.last_played),
+                             c.figures[a], c.small_text_size, kInk);
         }
     }
     const std::array<std::pair<SDL_Color, const char*>, 2> legend{

@@ -61,7 +61,7 @@ const TindleboxParents = (() => {
       #parents .row .choices button { min-width: 4.5em; padding: 0.5em 0.6em; }
       #parents .activities { display: grid; grid-template-columns: 1fr 1fr; column-gap: 4vmin; row-gap: 0.25em;
         list-style: none; margin: 0.6em 0 0; padding: 0; }
-      #parents .activities li { display: grid; grid-template-columns: 11.5em 1fr 5.5em; align-items: center; gap: 0.5em; }
+      #parents .activities li { display: grid; grid-template-columns: 11.5em 1fr 6.5em; align-items: center; gap: 0.5em; }
       #parents .track { position: relative; height: 0.9em; border-radius: 0.45em; background: #ded2be; overflow: hidden; }
       #parents .track .all { position: absolute; left: 0; top: 0; bottom: 0; background: #2458a8; border-radius: 0.45em; }
       #parents .track .first { position: absolute; left: 0; top: 0; bottom: 0; background: #2e7d32; border-radius: 0.45em; }
@@ -225,7 +225,9 @@ const TindleboxParents = (() => {
                 track.append(all, first);
                 const figures = document.createElement("span");
                 figures.className = "figures";
-                figures.textContent = a.finished ? `${a.first_try}/${a.finished}  ${shortDay(a.last_played)}` : "";
+                // "3 of 5" (right at the first try of the rooms finished), never "3/5", which a
+                // parent reads as a date beside the day.
+                figures.textContent = a.finished ? `${a.first_try} of ${a.finished} \u00b7 ${shortDay(a.last_played)}` : "";
                 li.append(name, track, figures);
                 list.appendChild(li);
             }

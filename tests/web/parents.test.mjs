@@ -84,7 +84,7 @@ test("the corner shows a played session's progress and keeps a setting", async (
     // Progress: "Find the number", two rooms finished, one at the first try; its bar drawn.
     await page.locator("#parents-tab-progress").tap();
     const numbers = page.locator('#parents-progress li[data-activity="Find the number"]');
-    assert.match(await numbers.locator(".figures").textContent(), /^1\/2 {2}\d+ [A-Z][a-z]{2}$/);
+    assert.match(await numbers.locator(".figures").textContent(), /^1 of 2 · \d+ [A-Z][a-z]{2}$/);
     const bar = await numbers.locator(".track").boundingBox();
     const first = await numbers.locator(".first").boundingBox();
     const all = await numbers.locator(".all").boundingBox();
