@@ -108,6 +108,47 @@ TEST(ParentalGate, AGrownUpGetsThroughWithOneHandInAFewSeconds) {
         slowest / 1000);
 }
 
+// The keyboard alone: digits typed (0.4 s a key), or only Tab and Shift-Tab to the key the shorter
+// way round and Enter (0.3 s a key press), after two seconds of reading each number.
+TEST(ParentalGate, AGrownUpGetsThroughWithTheKeyboardAloneInAFewSeconds) {
+    for (const bool digits_typed : {true, false}) {
+        double slowest = 0;
+        for (std::uint64_t seed = 1; seed <= 50; ++seed) {
+            ParentalGate gate(seed);
+            double now = 0;
+            ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "https://example.test/x"}));
+            for (int number = 0; number < 2; ++number) {
+                wait(gate, now, 2000);
+                const int n = read_words(gate.words());
+                for (const int d : {n / 10, n % 10}) {
+                    if (digits_typed) {
+                        gate.type_digit(d);
+                        wait(gate, now, 400);
+                        continue;
+                    }
+                    constexpr int kStops = ParentalGate::kKeys + 1;
+                    const int ahead = (key_of(gate, d) - gate.focused() + kStops) % kStops;
+                    const auto way = ahead <= kStops / 2 ? ParentalGate::Direction::Forward
+                                                         : ParentalGate::Direction::Back;
+                    for (int m = std::min(ahead, kStops - ahead); m > 0; --m) {
+                        gate.move_focus(way);
+                        wait(gate, now, 300);
+                    }
+                    ASSERT_EQ(gate.focused(), key_of(gate, d));
+                    gate.choose_focused();
+                    wait(gate, now, 300);
+                }
+            }
+            EXPECT_FALSE(gate.is_up()) << "seed " << seed;
+            ASSERT_TRUE(gate.take_passed().has_value()) << "seed " << seed;
+            EXPECT_LT(now, 15000) << "seed " << seed;
+            slowest = std::max(slowest, now);
+        }
+        std::printf("keyboard, %s: through in %.1f s at most (50 gates)\n",
+                    digits_typed ? "digits typed" : "Tab and Enter only", slowest / 1000);
+    }
+}
+
 TEST(ParentalGate, AGrownUpTypesTheDigitsOnAKeyboard) {
     ParentalGate gate(3);
     ASSERT_TRUE(gate.open({LeaveAction::ParentsCorner, ""}));
