@@ -22,6 +22,17 @@ bool is_mp3(std::string_view b) {
            (static_cast<unsigned char>(b[1]) & 0xe0) == 0xe0;
 }
 
+// The longest recording the game holds. Its voices and effects last a few seconds; a file that
+// would decode to more (a tiny WAV at 1 Hz comes to hours at the output's rate) is refused before
+// anything that long is made.
+constexpr double kLongestSeconds = 120;
+
+bool longer_than_the_longest(std::size_t frames, int from_rate) {
+    return from_rate <= 0 || static_cast<double>(frames) / from_rate > kLongestSeconds;
+}
+
+constexpr const char* kTooLong = "cannot be played (longer than two minutes)";
+
 // Samples of any format SDL knows made mono 16-bit at `rate`.
 bool convert(SDL_AudioFormat format, int channels, int from_rate, const Uint8* data,
              std::size_t bytes, int rate, Samples& out, std::string& problem) {
@@ -34,6 +45,10 @@ bool convert(SDL_AudioFormat format, int channels, int from_rate, const Uint8* d
     }
     const std::size_t frame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
     bytes -= bytes % frame;
+    if (longer_than_the_longest(bytes / frame, from_rate)) {
+        problem = kTooLong;
+        return false;
+    }
     if (bytes == 0) {
         out.clear();  // no sound: the caller says so
         return true;
@@ -96,6 +111,7 @@ bool decode_mp3(std::string_view bytes, int rate, Samples& out, std::string& pro
 
     Samples pcm;
     long from_rate = 0;
+    bool rate_changed = false, too_long = false;
     bool ok = mpg123_open_feed(h) == MPG123_OK &&
               mpg123_feed(h, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) ==
                   MPG123_OK;
@@ -104,9 +120,21 @@ bool decode_mp3(std::string_view bytes, int rate, Samples& out, std::string& pro
         std::size_t done = 0;
         const int r = mpg123_read(h, block, sizeof block, &done);
         pcm.insert(pcm.end(), block, block + done / sizeof(std::int16_t));
+        if (from_rate > 0 && longer_than_the_longest(pcm.size(), static_cast<int>(from_rate))) {
+            too_long = true;
+            break;
+        }
         if (r == MPG123_NEW_FORMAT) {
             int channels = 0, encoding = 0;
-            mpg123_getformat(h, &from_rate, &channels, &encoding);
+            long now_rate = 0;
+            mpg123_getformat(h, &now_rate, &channels, &encoding);
+            // One rate for the whole recording: frames at another rate partway through would
+            // play at the wrong speed.
+            if (from_rate > 0 && now_rate != from_rate) {
+                rate_changed = true;
+                break;
+            }
+            from_rate = now_rate;
             // The length lame's header tells, so that the samples are not copied as they grow.
             if (const off_t length = mpg123_length(h); length > 0 && length < (off_t{1} << 26))
                 pcm.reserve(static_cast<std::size_t>(length));
@@ -119,6 +147,14 @@ bool decode_mp3(std::string_view bytes, int rate, Samples& out, std::string& pro
     if (!ok) problem = std::string("cannot be decoded (") + mpg123_strerror(h) + ")";
     mpg123_delete(h);
     if (!ok) return false;
+    if (rate_changed) {
+        problem = "cannot be played (its sample rate changes partway through)";
+        return false;
+    }
+    if (too_long) {
+        problem = kTooLong;
+        return false;
+    }
     if (pcm.empty() || from_rate <= 0) {
         problem = "cannot be played (no MP3 frames in it)";
         return false;

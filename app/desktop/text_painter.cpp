@@ -46,7 +46,7 @@ TextPainter::TextPainter(SDL_Renderer* renderer, std::string font_file, Log& log
 TextPainter::~TextPainter() {
     for (auto& [key, line] : m_lines) SDL_DestroyTexture(line.texture);
     if (m_ttf) {
-        for (auto& [size, f] : m_fonts) m_ttf->close_font(f);
+        for (auto& [size, f] : m_fonts) m_ttf->close_font(f.font);
         m_ttf->quit();
         SDL_UnloadObject(m_ttf->handle);
     }
@@ -84,7 +84,11 @@ bool TextPainter::load() {
 
 TTF_Font* TextPainter::font(int size) {
     if (!load()) return nullptr;
-    if (auto it = m_fonts.find(size); it != m_fonts.end()) return it->second;
+    ++m_font_calls;
+    if (auto it = m_fonts.find(size); it != m_fonts.end()) {
+        it->second.used = m_font_calls;
+        return it->second.font;
+    }
     if (m_font_failed) return nullptr;
     TTF_Font* f = m_ttf->open_font(m_font_file.c_str(), size);
     if (!f) {
@@ -93,7 +97,15 @@ TTF_Font* TextPainter::font(int size) {
         m_font_failed = true;
         return nullptr;
     }
-    m_fonts.emplace(size, f);
+    // The size asked for longest ago makes room (its lines already drawn stay as they are).
+    if (m_fonts.size() >= kFontsHeld) {
+        auto oldest = std::min_element(
+            m_fonts.begin(), m_fonts.end(),
+            [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+        m_ttf->close_font(oldest->second.font);
+        m_fonts.erase(oldest);
+    }
+    m_fonts.emplace(size, Font{f, m_font_calls});
     return f;
 }
 

@@ -39,6 +39,8 @@ class TextPainter {
     bool has_font();
     // Whether the text library has been loaded (by the first line measured or drawn).
     bool loaded() const { return m_ttf != nullptr; }
+    // How many sizes of the font are open.
+    std::size_t fonts_open() const { return m_fonts.size(); }
     // Draws a line centred on (cx, cy), about `pixels` high.
     void draw(const std::string& line, double cx, double cy, double pixels, SDL_Color colour);
     // How wide the line is drawn at that height (0 when text cannot be set).
@@ -67,10 +69,18 @@ class TextPainter {
     std::string m_font_file;
     std::string m_library;
     Log& m_log;
-    std::unique_ptr<Library> m_ttf;    // the text library's calls, once loaded
-    bool m_failed = false;             // the library could not be loaded
-    bool m_font_failed = false;        // the font file could not be read
-    std::map<int, TTF_Font*> m_fonts;  // by point size
+    std::unique_ptr<Library> m_ttf;  // the text library's calls, once loaded
+    bool m_failed = false;           // the library could not be loaded
+    bool m_font_failed = false;      // the font file could not be read
+    struct Font {
+        TTF_Font* font = nullptr;
+        std::uint64_t used = 0;  // the font call that last asked for it
+    };
+    // Open fonts by point size, at most kFontsHeld: each holds the font file open, and a window
+    // resized again and again asks for size after size.
+    static constexpr std::size_t kFontsHeld = 8;
+    std::map<int, Font> m_fonts;
+    std::uint64_t m_font_calls = 0;
     std::map<Key, Line> m_lines;
     std::uint64_t m_draws = 0;
 };

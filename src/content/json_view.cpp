@@ -18,10 +18,14 @@ class JsonParser {
         // A UTF-8 byte-order mark before the text is not part of it.
         if (m_text.substr(0, 3) == "\xEF\xBB\xBF") m_at = 3;
         if (m_text.size() >= UINT32_MAX / 2) fail("the text is too long");
-        // Reserved, not touched: a value takes at least two bytes of the text ("1,"), and no
-        // string is longer decoded than written. Nothing moves while the text is read.
+        // Reserved once: every value but the first follows a '[', ',' or ':', and every key a
+        // ':' (counted in strings too, which only reserves more), so the values' list is not
+        // copied as it grows, nor made much larger than it needs (the web's memory never gives
+        // back what it once held). No string is longer decoded than written.
         m_doc.m_text = m_text;
-        m_doc.m_nodes.reserve(m_text.size() / 2 + 2);
+        std::size_t most = 1;
+        for (const char c : m_text) most += c == '[' || c == ',' ? 1 : c == ':' ? 2 : 0;
+        m_doc.m_nodes.reserve(most);
         m_doc.m_decoded.reserve(m_text.size());
         skip_space();
         value(0);
@@ -420,7 +424,8 @@ class JsonParser {
             if (const auto dot = local.find('.'); dot != std::string::npos && point && *point)
                 local.replace(dot, 1, point);
             d = std::strtod(local.c_str(), &end);
-            if (end != local.c_str() + local.size()) fail("a number that could not be read: '" + written + "'");
+            if (end != local.c_str() + local.size())
+                fail("a number that could not be read: '" + written + "'");
         }
         if (!std::isfinite(d)) fail("number overflow parsing '" + written + "'");
         return d;

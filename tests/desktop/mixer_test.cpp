@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -439,6 +441,11 @@ TEST(Recordings, MP3IsDecodedMonoAtTheRateAskedFor) {
     }
 }
 
+std::string read_test_recording(const char* name) {
+    std::ifstream in(fs::path(TB_DESKTOP_TEST_DIR) / "recordings" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(Recordings, WhatIsNoMP3OrWAVIsRefusedInWords) {
     std::string junk_wav = wav(0.1);
     junk_wav.resize(30);  // its header cut short
@@ -450,6 +457,12 @@ TEST(Recordings, WhatIsNoMP3OrWAVIsRefusedInWords) {
         {"ID3\x7f\x89\x01\xff\xfe\x07 no frames of any sound at all", "cannot be"},
         {junk_wav, "cannot be played"},
         {wav(0), "cannot be played"},
+        // A small file that would last hours: 6,000 samples at 1 Hz (hundreds of megabytes at
+        // the output's rate) is refused before any of that is made.
+        {wav(6000, 1, 1), "longer than two minutes"},
+        // Frames at 22.05 kHz and then at 48 kHz: the second half would play at the wrong speed.
+        {read_test_recording("tone_22050_mono.mp3") + read_test_recording("tone_48000_stereo.mp3"),
+         "sample rate changes partway"},
     };
     for (const auto& [bytes, says] : cases) {
         Samples samples{1, 2, 3};

@@ -38,6 +38,22 @@ TEST(TextPainter, LoadsItsLibraryOnlyWhenALineIsFirstWanted) {
     EXPECT_EQ(said.str(), "");
 }
 
+// A window resized again and again asks for size after size: only a few fonts stay open (each
+// holds the font file open), and text is still set at any size.
+TEST(TextPainter, KeepsOnlyAFewSizesOfTheFontOpen) {
+    testing_support::SoftwareCanvas canvas(200, 60);
+    ASSERT_NE(canvas.renderer, nullptr);
+    std::ostringstream said;
+    Log log(said);
+    TextPainter text(canvas.renderer, kFontFile, log);
+    for (int pixels = 10; pixels < 400; pixels += 3) {
+        EXPECT_GT(text.width("Link copied", pixels), 0) << pixels;
+        EXPECT_LE(text.fonts_open(), 8u) << pixels;
+    }
+    EXPECT_GT(text.width("Link copied", 10), 0) << "a size let go is opened again";
+    EXPECT_EQ(said.str(), "");
+}
+
 TEST(TextPainter, AMissingLibraryIsToldOnceAndDrawsNothing) {
     testing_support::SoftwareCanvas canvas(200, 60);
     ASSERT_NE(canvas.renderer, nullptr);
