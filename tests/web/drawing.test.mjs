@@ -46,7 +46,9 @@ async function phone(t) {
             for (let i = 0; i < whole.length; i += 4) {
                 const d = Math.max(Math.abs(partly[i] - whole[i]), Math.abs(partly[i + 1] - whole[i + 1]),
                                    Math.abs(partly[i + 2] - whole[i + 2]));
-                if (d) differing++;
+                // The browser scales a bitmap a shade differently by where a clip begins: one
+                // level of a colour is that; a box drawn wrong is far more.
+                if (d > 2) differing++;
                 most = Math.max(most, d);
                 if (last && (last[i] !== partly[i] || last[i + 1] !== partly[i + 1] ||
                              last[i + 2] !== partly[i + 2]))
