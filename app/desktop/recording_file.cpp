@@ -76,16 +76,16 @@ bool convert(SDL_AudioFormat format, int channels, int from_rate, const Uint8* d
 }
 
 bool decode_wav(std::string_view bytes, int rate, Samples& out, std::string& problem) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec layout;  // the samples as the file holds them
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec,
-                        &data, &length)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                        &layout, &data, &length)) {
         problem = std::string("cannot be played (") + SDL_GetError() + ")";
         return false;
     }
     const bool ok =
-        convert(spec.format, spec.channels, spec.freq, data, length, rate, out, problem);
+        convert(layout.format, layout.channels, layout.freq, data, length, rate, out, problem);
     SDL_FreeWAV(data);
     return ok;
 }

@@ -18,8 +18,8 @@ MAKE_SITE = os.path.join(HERE, "..", "..", "app", "web", "make-site")
 
 def load_make_site():
     loader = importlib.machinery.SourceFileLoader("make_site", MAKE_SITE)
-    spec = importlib.util.spec_from_loader("make_site", loader)
-    module = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_loader("make_site", loader)
+    module = importlib.util.module_from_spec(found)
     loader.exec_module(module)
     return module
 
