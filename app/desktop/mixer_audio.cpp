@@ -152,12 +152,9 @@ void MixerAudio::trim() {
     if (m_held_bytes <= m_keep_bytes) return;
     // A channel may end while this runs, never start: what plays now is all that must stay.
     std::vector<bool> on_a_channel(m_recordings.size());
-    {
-        Locked lock(*this);
-        for (int c = 0; c < kChannels; ++c)
-            if (m_channels[static_cast<std::size_t>(c)].busy())
-                on_a_channel[m_sound_on[static_cast<std::size_t>(c)]] = true;
-    }
+    const auto busy = playing();
+    for (int c = 0; c < kChannels; ++c)
+        if (busy[static_cast<std::size_t>(c)]) on_a_channel[m_plan.sound_on(c)] = true;
     while (m_held_bytes > m_keep_bytes) {
         Recording* oldest = nullptr;
         for (std::size_t s = 0; s < m_recordings.size(); ++s) {
@@ -188,7 +185,7 @@ std::optional<SoundId> MixerAudio::sound_on(int channel) const {
     Locked lock(*this);
     const auto c = static_cast<std::size_t>(channel);
     if (!m_channels[c].busy()) return std::nullopt;
-    return m_sound_on[c];
+    return m_plan.sound_on(channel);
 }
 
 int MixerAudio::volume_on(int channel) const {
@@ -215,7 +212,6 @@ void MixerAudio::play(SoundId sound, int priority) {
         const auto c = static_cast<std::size_t>(channel);
         const bool effect = frontend::is_effect(m_registry.sounds().name(sound));
         m_effect_on[c] = effect;
-        m_sound_on[c] = sound;
         {
             Locked lock(*this);
             m_channels[c] =
@@ -237,9 +233,9 @@ void MixerAudio::set_covered(bool covered) {
 
 void MixerAudio::stop(SoundId sound) {
     if (!m_open) return;
+    // A channel that ends after this look is stopped again, which does nothing.
+    const auto busy = playing();
     Locked lock(*this);
-    std::array<bool, kChannels> busy{};
-    for (std::size_t c = 0; c < busy.size(); ++c) busy[c] = m_channels[c].busy();
     for (int channel : m_plan.playing(sound, busy))
         m_channels[static_cast<std::size_t>(channel)].stop();
 }

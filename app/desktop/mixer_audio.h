@@ -131,8 +131,7 @@ class MixerAudio final : public Audio {
     std::vector<Recording> m_recordings;
     // Shared with SDL's thread, under the device's lock.
     std::array<MixChannel, kChannels> m_channels{};
-    // The game's side only.
-    std::array<SoundId, kChannels> m_sound_on{};
+    // The game's side only (which sound each channel last started is the plan's).
     std::array<bool, kChannels> m_effect_on{};  // whether each channel last started an effect
     int m_voice_volume = kFullVolume, m_effects_volume = kFullVolume;
     std::size_t m_keep_bytes;

@@ -85,11 +85,16 @@ void draw_left(TextPainter& text, const std::string& line, const Rect& box, doub
     text.draw(line, box.x + half, box.centre_y(), size, colour);
 }
 
-// The same, set smaller where the line would run past its box.
+// The size a line is set at so that it is no wider than `room`: `size`, or less.
+double size_within(TextPainter& text, const std::string& line, double size, double room) {
+    const double wide = text.width(line, size);
+    return wide > room ? size * room / wide : size;
+}
+
+// A line drawn from the left of its box, set smaller where it would run past the box.
 void draw_left_within(TextPainter& text, const std::string& line, const Rect& box, double size,
                       SDL_Color colour) {
-    const double w = text.width(line, size);
-    draw_left(text, line, box, w > box.width ? size * box.width / w : size, colour);
+    draw_left(text, line, box, size_within(text, line, size, box.width), colour);
 }
 
 }  // namespace
@@ -189,11 +194,9 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
             // One size for a row's words: the choice size, or less where the longest of them
             // would not fit its box with a margin on either side.
             double size = c.choice_text_size;
-            for (std::size_t k = 0; k < rows[row].choices.size(); ++k) {
-                const double room = c.choices[row][k].width - 2 * u;
-                const double wide = text.width(rows[row].choices[k], size);
-                if (wide > room) size = std::max(c.small_text_size, size * room / wide);
-            }
+            for (std::size_t k = 0; k < rows[row].choices.size(); ++k)
+                size = std::max(c.small_text_size, size_within(text, rows[row].choices[k], size,
+                                                               c.choices[row][k].width - 2 * u));
             for (std::size_t k = 0; k < rows[row].choices.size(); ++k) {
                 const Rect& box = c.choices[row][k];
                 const bool on = static_cast<int>(k) == picked;
@@ -225,9 +228,8 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
             // "3 of 5" (right at the first try of the rooms finished), never "3/5", which a
             // parent reads as a date beside the day.
             draw_left_within(text,
-                             std::to_string(rec.first_try) + " of " +
-                                 std::to_string(rec.finished) + " \u00b7 " +
-                                 short_day(rec.last_played),
+                             std::to_string(rec.first_try) + " of " + std::to_string(rec.finished) +
+                                 " \u00b7 " + short_day(rec.last_played),
                              c.figures[a], c.small_text_size, kInk);
         }
     }

@@ -398,13 +398,15 @@
     const MAX_AREAS = 4;
     const WHOLE_SHARE = 0.5;
 
-    // The canvas pixels an item's picture may touch, or null when it draws nothing.
+    // The canvas pixels a picture drawn at (ax, ay), aw by ah, may touch.
+    const boxOf = (ax, ay, aw, ah) => ({left: Math.floor(ax) - 1, top: Math.floor(ay) - 1,
+                                       right: Math.ceil(ax + aw) + 1, bottom: Math.ceil(ay + ah) + 1});
+
+    // The same for an item of a draw list, or null when it draws nothing.
     function itemBox(items, i, x, y, scale) {
-        const ax = x + items[i + 2] * scale, ay = y + items[i + 3] * scale;
         const aw = items[i + 4] * scale, ah = items[i + 5] * scale;
         if (aw < 0.5 || ah < 0.5) return null;
-        return {left: Math.floor(ax) - 1, top: Math.floor(ay) - 1,
-                right: Math.ceil(ax + aw) + 1, bottom: Math.ceil(ay + ah) + 1};
+        return boxOf(x + items[i + 2] * scale, y + items[i + 3] * scale, aw, ah);
     }
 
     const meets = (a, b) => a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
@@ -498,7 +500,7 @@
             const aw = items[i + 4] * scale, ah = items[i + 5] * scale;
             if (aw < 0.5 || ah < 0.5) continue;
             if (areas) {
-                const box = itemBox(items, i, x, y, scale);
+                const box = boxOf(ax, ay, aw, ah);
                 if (!areas.some((a) => meets(a, box))) {
                     // Still on screen: not let go as undrawn.
                     if (picture >= 0 && page.pictures.images[picture]) page.pictures.used[picture] = now;
@@ -764,8 +766,8 @@
 
     // The module throws and catches with WebAssembly's own exceptions. A browser without them
     // (Chrome before 95, Firefox before 100, Safari before 15.2) cannot run it, and a reload would
-    // not help: it is told so before anything is fetched. The few bytes are a module holding one
-    // exception tag, which only such a browser finds valid.
+    // not help: it is told so before the game is started. The few bytes are a module holding one
+    // exception tag, which only a browser with them finds valid.
     const EXCEPTION_TAG_MODULE = new Uint8Array(
         [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 13, 3, 1, 0, 0]);
     function browserCanRun() {

@@ -26,6 +26,8 @@ class ChannelPlan {
     void started(int channel, SoundId sound, int priority);
     // The channels still playing the sound.
     std::vector<int> playing(SoundId sound, std::span<const bool> playing) const;
+    // The sound last started on a channel (whether it still plays the caller knows).
+    SoundId sound_on(int channel) const { return m_slots[static_cast<std::size_t>(channel)].sound; }
 
   private:
     struct Slot {

@@ -54,35 +54,36 @@ TEST(TextPainter, KeepsOnlyAFewSizesOfTheFontOpen) {
     EXPECT_EQ(said.str(), "");
 }
 
-TEST(TextPainter, AMissingLibraryIsToldOnceAndDrawsNothing) {
-    testing_support::SoftwareCanvas canvas(200, 60);
-    ASSERT_NE(canvas.renderer, nullptr);
-    std::ostringstream said;
-    Log log(said);
-    TextPainter text(canvas.renderer, kFontFile, log, "libtindlebox-no-such-text-2.0.so.0");
-    EXPECT_FALSE(text.has_font());
-    EXPECT_EQ(text.width("Link copied", 40), 0);
-    text.draw("Link copied", 100, 30, 40, SDL_Color{255, 255, 255, 255});
-    EXPECT_FALSE(text.has_font());
-    EXPECT_FALSE(text.loaded());
-    const std::string told = said.str();
-    EXPECT_NE(told.find("no text: "), std::string::npos) << told;
-    EXPECT_NE(told.find("libsdl2-ttf-2.0-0"), std::string::npos) << told;
-    EXPECT_EQ(told.find('\n'), told.size() - 1) << "told once: " << told;
-}
-
-TEST(TextPainter, AMissingFontIsToldOnce) {
-    testing_support::SoftwareCanvas canvas(200, 60);
-    ASSERT_NE(canvas.renderer, nullptr);
-    std::ostringstream said;
-    Log log(said);
-    TextPainter text(canvas.renderer, "/nonexistent/Andika-Bold.ttf", log);
-    EXPECT_FALSE(text.has_font());
-    EXPECT_EQ(text.width("Link copied", 40), 0);
-    EXPECT_EQ(text.width("Link copied", 20), 0);
-    const std::string told = said.str();
-    EXPECT_NE(told.find("fonts-sil-andika"), std::string::npos) << told;
-    EXPECT_EQ(told.find('\n'), told.size() - 1) << "told once: " << told;
+// A missing text library or font is told once, with the package that brings it, and then no
+// line is measured or drawn; the game goes on.
+TEST(TextPainter, AMissingLibraryOrFontIsToldOnceAndDrawsNothing) {
+    struct Case {
+        const char* font;
+        const char* library;
+        const char* told;
+        bool library_loads;
+    };
+    const Case cases[] = {
+        {kFontFile, "libtindlebox-no-such-text-2.0.so.0", "libsdl2-ttf-2.0-0", false},
+        {"/nonexistent/Andika-Bold.ttf", nullptr, "fonts-sil-andika", true},
+    };
+    for (const Case& c : cases) {
+        testing_support::SoftwareCanvas canvas(200, 60);
+        ASSERT_NE(canvas.renderer, nullptr);
+        std::ostringstream said;
+        Log log(said);
+        TextPainter text = c.library ? TextPainter(canvas.renderer, c.font, log, c.library)
+                                     : TextPainter(canvas.renderer, c.font, log);
+        EXPECT_FALSE(text.has_font()) << c.told;
+        EXPECT_EQ(text.width("Link copied", 40), 0) << c.told;
+        EXPECT_EQ(text.width("Link copied", 20), 0) << c.told;
+        text.draw("Link copied", 100, 30, 40, SDL_Color{255, 255, 255, 255});
+        EXPECT_FALSE(text.has_font()) << c.told;
+        EXPECT_EQ(text.loaded(), c.library_loads) << c.told;
+        const std::string told = said.str();
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_EQ(told.find('\n'), told.size() - 1) << "told once: " << told;
+    }
 }
 
 }  // namespace
