@@ -120,8 +120,8 @@ class Desktop {
     HouseAds m_ads{ads::LocalFill::Nothing};
 #endif
 
-    std::ofstream m_trace_file;
-    std::ostream m_no_trace{nullptr};
+    // Made only when a trace is asked for: a C++ stream's start-up touches half a MiB.
+    std::unique_ptr<std::ofstream> m_trace_file;
     std::unique_ptr<replay::TraceRecorder> m_trace;
     std::unique_ptr<TracedPlatform> m_platform;
     std::unique_ptr<replay::InputSource> m_script;  // a script, or the autoplay
@@ -400,18 +400,18 @@ int Desktop::run() {
 
     // The replay driver's recorder: it writes the trace when asked for one, and holds what a
     // script sets (the orientation and the scripted SDK answers).
-    std::ostream* trace_out = &m_no_trace;
-    if (!m_options.trace.empty()) {
-        m_trace_file.open(m_options.trace, std::ios::binary);
-        if (!m_trace_file) {
+    if (m_options.trace.empty()) {
+        m_trace = std::make_unique<replay::TraceRecorder>(m_registry);
+    } else {
+        m_trace_file = std::make_unique<std::ofstream>(m_options.trace, std::ios::binary);
+        if (!*m_trace_file) {
             m_log.line(m_options.trace + ": the trace cannot be written");
             return 2;
         }
         // Line by line, so that whoever watches the file sees each event as it happens.
-        m_trace_file.setf(std::ios::unitbuf);
-        trace_out = &m_trace_file;
+        m_trace_file->setf(std::ios::unitbuf);
+        m_trace = std::make_unique<replay::TraceRecorder>(m_registry, *m_trace_file);
     }
-    m_trace = std::make_unique<replay::TraceRecorder>(m_registry, *trace_out);
     if (!m_options.script.empty()) {
         m_script = std::make_unique<replay::ScriptInput>(
             replay::parse_script(read_script(m_options.script), m_options.script),
@@ -538,7 +538,7 @@ int Desktop::run() {
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
     }
-    if (!m_options.trace.empty() && !m_trace_file.flush()) {
+    if (m_trace_file && !m_trace_file->flush()) {
         m_log.line(m_options.trace + ": the trace cannot be written");
         m_status = 1;
     }

@@ -1,9 +1,19 @@
 #include "log.h"
 
+#include <cstdio>
+#include <ostream>
+
 namespace tb::desktop {
 
 void Log::line(std::string_view text) {
-    m_out << "tindlebox: " << text << std::endl;
+    if (m_out) {
+        *m_out << "tindlebox: " << text << std::endl;
+        return;
+    }
+    std::string whole = "tindlebox: ";
+    whole.append(text).push_back('\n');
+    std::fwrite(whole.data(), 1, whole.size(), stderr);
+    std::fflush(stderr);
 }
 
 void Log::once(const std::string& key, std::string_view text) {

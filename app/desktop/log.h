@@ -2,7 +2,7 @@
 // problem that would repeat every frame (a picture that cannot be drawn) is told once.
 #pragma once
 
-#include <iostream>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -11,14 +11,17 @@ namespace tb::desktop {
 
 class Log {
   public:
-    explicit Log(std::ostream& out = std::cerr) : m_out(out) {}
+    // On standard error, written with the C library's own calls: the C++ streams are not made
+    // for a game that only ever writes a few lines (their start-up alone touches half a MiB).
+    Log() = default;
+    explicit Log(std::ostream& out) : m_out(&out) {}
 
     void line(std::string_view text);
     // Writes the line only the first time `key` is given.
     void once(const std::string& key, std::string_view text);
 
   private:
-    std::ostream& m_out;
+    std::ostream* m_out = nullptr;
     std::unordered_set<std::string> m_told;
 };
 

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <random>
 
 #include "app.h"
@@ -60,11 +59,12 @@ int main(int argc, char** argv) {
     try {
         options = tb::desktop::parse_options(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const tb::desktop::OptionError& e) {
-        std::cerr << "tindlebox: " << e.what() << "\n" << tb::desktop::kUsage;
+        log.line(e.what());
+        std::fputs(tb::desktop::kUsage, stderr);
         return 2;
     }
     if (options.help) {
-        std::cout << tb::desktop::kUsage;
+        std::fputs(tb::desktop::kUsage, stdout);
         return 0;
     }
 
@@ -82,13 +82,12 @@ int main(int argc, char** argv) {
     try {
         content = tb::load_content_file(content_file.string(), registry, tb::game_room_checks());
     } catch (const tb::ContentError& e) {
-        std::cerr << "tindlebox: " << e.what() << "\n";
+        log.line(e.what());
         return 2;
     }
     start_clock.mark("content");
     if (!options.room.empty() && content.room_index(options.room) < 0) {
-        std::cerr << "tindlebox: " << content_file.string() << ": no room named " << options.room
-                  << "\n";
+        log.line(content_file.string() + ": no room named " + options.room);
         return 2;
     }
     const std::uint64_t seed = options.seed             ? *options.seed
@@ -113,7 +112,7 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "tindlebox: cannot start SDL: " << SDL_GetError() << "\n";
+        log.line(std::string("cannot start SDL: ") + SDL_GetError());
         return 1;
     }
     start_clock.mark("display");
@@ -127,7 +126,7 @@ int main(int argc, char** argv) {
         status = tb::desktop::run_desktop(options, registry, content, folders, renderer.renderer,
                                           seed, log, started, &start_clock);
     } catch (const tb::replay::ScriptError& e) {
-        std::cerr << "tindlebox: " << e.what() << "\n";
+        log.line(e.what());
         status = 2;
     }
     IMG_Quit();

@@ -19,7 +19,9 @@ ordered_json TraceRecorder::event(const char* name) const {
     return j;
 }
 
-void TraceRecorder::write(const ordered_json& line) { m_out << line.dump() << '\n'; }
+void TraceRecorder::write(const ordered_json& line) {
+    if (m_out) *m_out << line.dump() << '\n';
+}
 
 void TraceRecorder::room_entered(const Game& game) {
     auto j = event("room");

@@ -14,7 +14,9 @@ namespace tb::replay {
 
 class TraceRecorder final : public Observer, public Audio, public System, public AdSdk {
 public:
-    TraceRecorder(const Registry& registry, std::ostream& out) : m_registry(registry), m_out(out) {}
+    TraceRecorder(const Registry& registry, std::ostream& out) : m_registry(registry), m_out(&out) {}
+    // One that writes no trace: it only holds what a script sets.
+    explicit TraceRecorder(const Registry& registry) : m_registry(registry) {}
 
     void attach(const Game& game) { m_game = &game; }
     void watch(KindId kind) { m_watched.push_back(kind); }
@@ -59,7 +61,7 @@ private:
     void ad_call(const char* call, nlohmann::ordered_json args);
 
     const Registry& m_registry;
-    std::ostream& m_out;
+    std::ostream* m_out = nullptr;
     const Game* m_game = nullptr;
     std::vector<KindId> m_watched;
 };
