@@ -1,0 +1,248 @@
+// The game's own SVG drawing: what each part of SVG the pictures use puts on the pixels, what
+// files are refused, and that no damaged file does worse than be refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/svg/draw.h"
+#include "frontend/svg/read.h"
+#include "content/load.h"
+
+namespace tb::svg {
+namespace {
+
+struct Drawn {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    bool whole = false;
+
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    int alpha(int x, int y) const { return static_cast<int>(at(x, y) >> 24); }
+    // Covered pixels, each counted by its alpha (a pixel wholly covered counts 1).
+    double area() const {
+        double sum = 0;
+        for (std::uint32_t p : pixels) sum += (p >> 24) / 255.0;
+        return sum;
+    }
+};
+
+std::string svg(int w, int h, const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
+           "\" height=\"" + std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
+           std::to_string(h) + "\">" + body + "</svg>";
+}
+
+Drawn draw_text(const std::string& text, int w, int h) {
+    std::string why;
+    const auto picture = read(text, why);
+    EXPECT_TRUE(picture) << why << "\n" << text;
+    Drawn d;
+    if (!picture) return d;
+    const Fit f = fit(*picture, w, h);
+    d.width = f.width;
+    d.height = f.height;
+    d.pixels.assign(static_cast<std::size_t>(f.width * f.height), 0);
+    d.whole = draw(*picture, f.scale, {d.pixels.data(), f.width, f.height, f.width});
+    return d;
+}
+
+TEST(Svg, EachPartOfSvgCoversWhatItShould) {
+    constexpr double kPi = 3.14159265358979;
+    struct Case {
+        const char* what;
+        std::string body;
+        int size;        // the picture's side; drawn at that size unless `drawn` says
+        int drawn;
+        double area;     // pixels covered, counted by alpha
+        double within;   // how far the area may be from that, as a share
+    };
+    const Case cases[] = {
+        {"a rectangle", "<rect x=\"5\" y=\"5\" width=\"10\" height=\"10\" fill=\"#f00\"/>", 20, 20,
+         100, 0.001},
+        {"a rectangle drawn twice the size", "<rect x=\"5\" y=\"5\" width=\"10\" height=\"10\"/>",
+         20, 40, 400, 0.001},
+        {"a circle", "<circle cx=\"20\" cy=\"20\" r=\"15\"/>", 40, 40, kPi * 225, 0.01},
+        {"an ellipse turned", "<ellipse cx=\"20\" cy=\"20\" rx=\"16\" ry=\"6\" "
+                              "transform=\"rotate(30 20 20)\"/>", 40, 40, kPi * 96, 0.01},
+        {"a circle from two arcs", "<path d=\"M5 20 A15 15 0 0 1 35 20 A15 15 0 0 1 5 20 Z\"/>",
+         40, 40, kPi * 225, 0.01},
+        {"relative commands", "<path d=\"m5 5 h10 v10 h-10 z\"/>", 20, 20, 100, 0.001},
+        {"a polygon", "<polygon points=\"0,0 20,0 0,20\"/>", 20, 20, 200, 0.005},
+        {"a quadratic curve closed", "<path d=\"M0 20 Q10 0 20 20 Z\"/>", 20, 20,
+         2.0 / 3 * 20 * 10, 0.01},
+        {"even-odd leaves the hole",
+         "<path fill-rule=\"evenodd\" d=\"M0 0 H20 V20 H0 Z M5 5 H15 V15 H5 Z\"/>", 20, 20, 300,
+         0.001},
+        {"nonzero fills the hole turning the same way",
+         "<path d=\"M0 0 H20 V20 H0 Z M5 5 H15 V15 H5 Z\"/>", 20, 20, 400, 0.001},
+        {"nonzero leaves a hole turning the other way",
+         "<path d=\"M0 0 H20 V20 H0 Z M5 5 V15 H15 V5 Z\"/>", 20, 20, 300, 0.001},
+        {"a stroked line with butt ends",
+         "<line x1=\"4\" y1=\"10\" x2=\"36\" y2=\"10\" stroke=\"#000\" stroke-width=\"4\"/>", 40,
+         40, 32 * 4, 0.005},
+        {"a stroked line with round ends",
+         "<line x1=\"4\" y1=\"10\" x2=\"36\" y2=\"10\" stroke=\"#000\" stroke-width=\"4\" "
+         "stroke-linecap=\"round\"/>",
+         40, 40, 32 * 4 + kPi * 4, 0.01},
+        {"a dashed line", "<line x1=\"0\" y1=\"10\" x2=\"32\" y2=\"10\" stroke=\"#000\" "
+                          "stroke-width=\"2\" stroke-dasharray=\"4 4\"/>", 40, 40, 16 * 2, 0.01},
+        {"a stroke of a square, mitred",
+         "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"none\" stroke=\"#000\" "
+         "stroke-width=\"4\"/>", 40, 40, 24 * 24 - 16 * 16, 0.005},
+        {"half opacity", "<rect width=\"10\" height=\"10\" opacity=\"0.5\"/>", 10, 10, 50, 0.01},
+        {"a group's transform and fill",
+         "<g transform=\"translate(10 0) scale(2)\" fill=\"#0f0\"><rect width=\"5\" "
+         "height=\"5\"/></g>", 20, 20, 100, 0.001},
+        {"nothing in defs is drawn", "<defs><rect width=\"10\" height=\"10\"/></defs>", 10, 10, 0,
+         0},
+        {"fill none", "<rect width=\"10\" height=\"10\" fill=\"none\"/>", 10, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Drawn d = draw_text(svg(c.size, c.size, c.body), c.drawn, c.drawn);
+        EXPECT_TRUE(d.whole) << c.what;
+        EXPECT_NEAR(d.area(), c.area, c.area * c.within + 1e-9) << c.what;
+    }
+}
+
+TEST(Svg, ColoursAndGradientsArePaintedAsWritten) {
+    const Drawn flat = draw_text(svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#3b2a4a\"/>"), 4, 4);
+    EXPECT_EQ(flat.at(1, 1), 0xff3b2a4au);
+    const Drawn shorthand = draw_text(svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#fa0\"/>"), 4, 4);
+    EXPECT_EQ(shorthand.at(2, 2), 0xffffaa00u);
+    // A colour at part opacity keeps its own colour; its alpha is the opacity.
+    const Drawn faint = draw_text(
+        svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#ff0000\" fill-opacity=\"0.35\"/>"), 4, 4);
+    EXPECT_EQ(faint.at(1, 1) & 0xffffff, 0xff0000u);
+    EXPECT_NEAR(faint.alpha(1, 1), 89, 1);
+    // A later shape covers an earlier one.
+    const Drawn covered = draw_text(svg(4, 4,
+                                        "<rect width=\"4\" height=\"4\" fill=\"#ff0000\"/>"
+                                        "<rect width=\"2\" height=\"4\" fill=\"#0000ff\"/>"),
+                                    4, 4);
+    EXPECT_EQ(covered.at(0, 0), 0xff0000ffu);
+    EXPECT_EQ(covered.at(3, 0), 0xffff0000u);
+    // A gradient from top to bottom.
+    const Drawn sky = draw_text(
+        svg(10, 100,
+            "<defs><linearGradient id=\"sky\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\">"
+            "<stop offset=\"0\" stop-color=\"#000000\"/><stop offset=\"1\" stop-color=\"#ffffff\"/>"
+            "</linearGradient></defs><rect width=\"10\" height=\"100\" fill=\"url(#sky)\"/>"),
+        10, 100);
+    auto grey = [&](int y) { return static_cast<int>(sky.at(5, y) & 0xff); };
+    EXPECT_LE(grey(0), 4);
+    EXPECT_NEAR(grey(50), 128, 4);
+    EXPECT_GE(grey(99), 251);
+    EXPECT_EQ(sky.alpha(5, 50), 255);
+    // A gradient that is not there paints nothing.
+    const Drawn missing = draw_text(svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"url(#no)\"/>"), 4, 4);
+    EXPECT_EQ(missing.area(), 0);
+}
+
+TEST(Svg, ThePictureKeepsItsShapeInTheSizeAsked) {
+    std::string why;
+    const auto wide = read(svg(512, 256, ""), why);
+    ASSERT_TRUE(wide);
+    const Fit in_square = fit(*wide, 200, 200);
+    EXPECT_EQ(in_square.width, 200);
+    EXPECT_EQ(in_square.height, 100);
+    EXPECT_DOUBLE_EQ(in_square.scale, 200.0 / 512);
+    const Fit in_tall = fit(*wide, 1088, 2000);
+    EXPECT_EQ(in_tall.width, 1088);
+    EXPECT_EQ(in_tall.height, 544);
+    // A viewBox smaller than the picture's size scales what is in it.
+    const Drawn doubled = draw_text(
+        "<svg width=\"20\" height=\"20\" viewBox=\"0 0 10 10\"><rect width=\"5\" height=\"5\"/></svg>",
+        20, 20);
+    EXPECT_NEAR(doubled.area(), 100, 0.1);
+    EXPECT_EQ(doubled.alpha(9, 9), 255);
+    EXPECT_EQ(doubled.alpha(10, 10), 0);
+}
+
+TEST(Svg, AFileThatIsNotAnSvgOfThisKindIsRefusedWithTheReason) {
+    struct Case {
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", "not an SVG"},
+        {"just words", "not an SVG"},
+        {"<html><body/></html>", "not an SVG"},
+        {"<svg></svg>", "no size"},
+        {"<svg width=\"0\" height=\"10\"></svg>", "no size"},
+        {"<svg width=\"1e999\" height=\"10\"></svg>", "no size"},
+        {"<svg width=\"10\" height=\"10\"><g><rect width=\"5\" height=\"5\"/>", "cut short"},
+        {"<svg width=\"10\" height=\"10\"><rect width=\"5\" height=\"5", "cut short"},
+        {"<svg width=\"10\" height=\"10\"><g></rect></g></svg>", "do not match"},
+        {"<svg width=\"10\" height=\"10\">" + std::string(100, ' ') + [] {
+             std::string deep;
+             for (int i = 0; i < 100; ++i) deep += "<g>";
+             return deep;
+         }(),
+         "nested"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(read(c.text, why)) << c.text;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.text << ": " << why;
+    }
+}
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every shortened copy and every copy with a byte spoiled of a real picture is read and drawn,
+// or refused; an SVG cut before its end is always refused.
+TEST(Svg, DamagedCopiesOfAPictureAreDrawnOrRefusedNeverWorse) {
+    const std::filesystem::path path =
+        std::filesystem::path(builtin_content_path()).parent_path() / "pictures/animals/bee.svg";
+    const std::string whole = file_text(path);
+    ASSERT_GT(whole.size(), 1000u) << path;
+    const std::size_t end = whole.rfind("</svg>");
+    std::vector<std::uint32_t> pixels(64 * 64);
+    auto try_text = [&](const std::string& text) {
+        std::string why;
+        const auto picture = read(text, why);
+        if (!picture) return false;
+        const Fit f = fit(*picture, 64, 64);
+        std::fill(pixels.begin(), pixels.end(), 0);
+        draw(*picture, f.scale, {pixels.data(), f.width, f.height, 64});
+        return true;
+    };
+    for (std::size_t n = 0; n < end; n += 13)
+        EXPECT_FALSE(try_text(whole.substr(0, n))) << "cut at " << n;
+    EXPECT_TRUE(try_text(whole));
+    const char spoilers[] = {'<', '>', '"', '/', '-', 'e', '9', '\0'};
+    int drawn = 0;
+    for (std::size_t i = 0; i < whole.size(); i += 7) {
+        std::string copy = whole;
+        copy[i] = spoilers[i % sizeof spoilers];
+        drawn += try_text(copy);
+    }
+    EXPECT_GT(drawn, 0);  // most spoiled bytes still leave a picture to draw
+}
+
+TEST(Svg, APictureThatWouldTakeTooManyPointsIsNotDrawnWhole) {
+    std::string d = "M0 0";
+    for (int i = 0; i < 40000; ++i) d += " C0 0 100000 100000 0 64";
+    const Drawn d1 = draw_text(svg(64, 64, "<path d=\"" + d + "\"/>"), 64, 64);
+    EXPECT_FALSE(d1.whole);
+    // Curves wholly outside the picture cost only their control points.
+    std::string far = "M-100 -100";
+    for (int i = 0; i < 40000; ++i) far += " C-5000 -100 -100 -5000 -100 -100";
+    const Drawn d2 = draw_text(svg(64, 64, "<path d=\"" + far + "\"/>"), 64, 64);
+    EXPECT_TRUE(d2.whole);
+    EXPECT_EQ(d2.area(), 0);
+}
+
+}  // namespace
+}  // namespace tb::svg
