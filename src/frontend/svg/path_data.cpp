@@ -1,6 +1,6 @@
 #include "frontend/svg/path_data.h"
 
-#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -11,29 +11,50 @@ bool next_number(std::string_view& text, double& out) {
     while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\t' ||
                                text[i] == '\n' || text[i] == '\r'))
         ++i;
-    const std::size_t begin = i;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    // The digits as a whole number and the power of ten it is taken at; past 18 digits only
+    // the power grows (a picture needs no more precision than that).
+    std::uint64_t mantissa = 0;
+    int significant = 0, power = 0;
     bool digits = false;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, digits = true;
+    auto digit = [&](char c, bool after_point) {
+        if (significant < 18) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            if (mantissa != 0) ++significant;
+            if (after_point) --power;
+        } else if (!after_point) {
+            ++power;
+        }
+        digits = true;
+    };
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') digit(text[i++], false);
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, digits = true;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') digit(text[i++], true);
     }
     if (!digits) return false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
+        bool exp_negative = false;
+        if (j < text.size() && (text[j] == '-' || text[j] == '+')) exp_negative = text[j++] == '-';
         if (j < text.size() && text[j] >= '0' && text[j] <= '9') {
-            while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+            int e = 0;
+            while (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+                if (e < 100000) e = e * 10 + (text[j] - '0');
+                ++j;
+            }
+            power += exp_negative ? -e : e;
             i = j;
         }
     }
-    const char* first = text.data() + begin;
-    if (*first == '+') ++first;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(first, text.data() + i, v);
-    if (ec != std::errc() || end != text.data() + i || !std::isfinite(v)) return false;
-    out = v;
+    double v = static_cast<double>(mantissa);
+    if (mantissa != 0) {
+        if (power > 330) return false;  // no finite number
+        v = power < -330 ? 0 : v * std::pow(10.0, power);
+    }
+    if (!std::isfinite(v)) return false;
+    out = negative ? -v : v;
     text.remove_prefix(i);
     return true;
 }

@@ -1,7 +1,6 @@
 #include "frontend/svg/read.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <utility>
