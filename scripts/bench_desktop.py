@@ -58,8 +58,10 @@ int main(int argc, char** argv) {
 """
 
 
-# The libraries the game is linked with beyond SDL2 itself.
-GAME_LIBRARIES = ("SDL2_image", "libmpg123")  # SDL2_ttf is loaded when text is first drawn
+# The libraries the game is linked with beyond SDL2 itself. SDL2_image is not linked: like
+# SDL2_ttf (loaded when text is first drawn) it is loaded when needed, by the first picture read
+# (for now every SVG is rasterised with it, the title's among them) or screenshot written.
+GAME_LIBRARIES = ("libmpg123",)
 
 
 def build_bare(out_dir, linked=False):
@@ -366,7 +368,7 @@ def miss_notes(d):
                      "picture is written, so it is not part of this peak.")
         linked = d.get("linked_peak_kb")
         if linked:
-            extra += (f" The bare window linked with SDL2_image, libmpg123 and the C++ "
+            extra += (f" The bare window linked with {', '.join(GAME_LIBRARIES)} and the C++ "
                       f"library, calling none of them, peaks at {linked / 1024:.1f} MiB: "
                       f"{(linked - bare_peak) / 1024:.1f} MiB of the game's peak is only loading "
                       "the libraries as Debian builds them; the game's peak is "
@@ -374,9 +376,10 @@ def miss_notes(d):
                       "and the pictures and voices held.")
         notes.append(
             f"- The desktop's peak memory is {g['peak_kb']['median'] / allowance:.2f}x the bare "
-            "window and the pictures and voices held." + extra + " The libraries are those "
-            "Debian's SDL2_image is linked with (libtiff, libwebp, libjpeg and more), loaded at "
-            "start whether the game uses them or not; the sounds are the game's own mixer's, with "
+            "window and the pictures and voices held." + extra + " The game is not linked with "
+            "SDL2_image, but it rasterises the SVGs for now: the first frame's pictures load it "
+            "and those Debian's SDL2_image is linked with (libtiff, libwebp, libjpeg and more), "
+            "whether any of theirs is read or not; the sounds are the game's own mixer's, with "
             "libmpg123 alone for the MP3s, and the text library comes when text is first drawn.")
     if w.get("held_kb") is not None and w["peak_kb"] / (bare_peak + w["held_kb"]) > GOAL_PEAK_RATIO:
         notes.append(
@@ -453,10 +456,10 @@ def page_section(add, d):
         add(f"| Heaps, stacks, the program | {mib(pg['rest_kb'])} | {mib(pb['rest_kb'])} |")
         add(f"| All | {mib(pg['total_kb'])} | {mib(pb['total_kb'])} |")
         add("")
-        add("The libraries beyond the bare window's are libmpg123 and those Debian's SDL2_image is "
-            "linked with (libtiff, libwebp, libjpeg): each is "
-            "mapped at start and the pages its loading touches stay resident, whether the game "
-            "uses it or not.")
+        add("The libraries beyond the bare window's are libmpg123, linked, and SDL2_image with "
+            "those Debian's SDL2_image is linked with (libtiff, libwebp, libjpeg), loaded by the "
+            "first picture drawn (SDL2_image rasterises the SVGs for now): each is mapped and "
+            "the pages its loading touches stay resident, whether the game uses it or not.")
         add("")
     if w.get("frames"):
         add(f"The whole game autoplayed (`tindlebox --autoplay --unpaced`: every activity from its "

@@ -1,7 +1,6 @@
 #include "app.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include "frontend/safe_file.h"
 #include "gate_view.h"
 #include "house_ads.h"
+#include "image_library.h"
 #include "letterbox.h"
 #include "mixer_audio.h"
 #include "overlay_look.h"
@@ -29,6 +29,7 @@
 #include "replay/whole_game.h"
 #include "room_view.h"
 #include "stop_signal.h"
+#include "svg_picture.h"
 #include "text_painter.h"
 
 namespace tb::desktop {
@@ -206,12 +207,13 @@ bool Desktop::open_window() {
 // The window's icon, once the first frame is on screen: the window does without it until then.
 void Desktop::set_icon() {
     const std::filesystem::path icon = m_folders.data / "pictures" / "icon.svg";
-    if (SDL_RWops* rw = SDL_RWFromFile(icon.string().c_str(), "rb")) {
-        if (SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 128, 128)) {
-            SDL_SetWindowIcon(m_window.get(), s);
-            SDL_FreeSurface(s);
-        }
-        SDL_RWclose(rw);
+    const frontend::FileBytes read =
+        frontend::read_regular_file(icon.string(), frontend::kMaxPictureBytes);
+    if (!read.ok()) return;
+    std::string why;
+    if (SDL_Surface* s = rasterise_svg(read.bytes, 128, 128, why)) {
+        SDL_SetWindowIcon(m_window.get(), s);
+        SDL_FreeSurface(s);
     }
 }
 
@@ -370,8 +372,9 @@ bool Desktop::save_screenshot(const std::string& file) {
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels,
                                    s->pitch) == 0;
-    if (ok) ok = IMG_SavePNG(s, file.c_str()) == 0;
-    if (!ok) m_log.line(file + ": the screenshot cannot be saved (" + SDL_GetError() + ")");
+    std::string why = ok ? "" : SDL_GetError();
+    if (ok) ok = image_library().save_png(s, file, why);
+    if (!ok) m_log.line(file + ": the screenshot cannot be saved (" + why + ")");
     SDL_FreeSurface(s);
     return ok;
 }

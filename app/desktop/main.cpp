@@ -1,6 +1,5 @@
 // tindlebox: the game on a Linux desktop or laptop, with a mouse or a touch screen.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <chrono>
 #include <cstdio>
@@ -118,8 +117,7 @@ int main(int argc, char** argv) {
     start_clock.mark("display");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         log.line(std::string("no sound: ") + SDL_GetError());
-    IMG_Init(IMG_INIT_PNG);
-    start_clock.mark("audio and images");
+    start_clock.mark("audio");
 
     int status = 0;
     try {
@@ -129,7 +127,6 @@ int main(int argc, char** argv) {
         log.line(e.what());
         status = 2;
     }
-    IMG_Quit();
     SDL_Quit();
     return status;
 }

@@ -40,7 +40,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The text library is loaded when first needed, so the package's own scan of what the program
-# links does not see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika, libsdl2-ttf-2.0-0")
+# The text and image libraries are loaded when first needed, so the package's own scan of what
+# the program links does not see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika, libsdl2-ttf-2.0-0, libsdl2-image-2.0-0")
 include(CPack)

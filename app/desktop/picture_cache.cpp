@@ -1,12 +1,13 @@
 #include "picture_cache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "frontend/safe_file.h"
+#include "image_library.h"
+#include "svg_picture.h"
 
 namespace tb::desktop {
 namespace {
@@ -84,10 +85,10 @@ PictureCache::Entry& PictureCache::entry(const std::string& picture) {
     e.vector = is_svg(file);
     if (!e.vector) {
         // A bitmap is read once, at its own size.
-        e.bitmap =
-            IMG_Load_RW(SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size())), 1);
+        std::string why;
+        e.bitmap = image_library().read_bitmap(e.bytes, why);
         e.bytes.clear();
-        if (!e.bitmap) fail(e, picture, std::string("cannot be drawn (") + IMG_GetError() + ")");
+        if (!e.bitmap) fail(e, picture, "cannot be drawn (" + why + ")");
     }
     return e;
 }
@@ -97,16 +98,11 @@ void PictureCache::fail(Entry& e, const std::string& picture, const std::string&
     m_log.line("picture " + (m_folder / picture).string() + " " + why + ": it is not drawn");
 }
 
-SDL_Surface* PictureCache::rasterise(Entry& e, double want_w, double want_h) {
+SDL_Surface* PictureCache::rasterise(Entry& e, double want_w, double want_h, std::string& why) {
     auto at = [&](double w, double h) {
-        SDL_RWops* rw = SDL_RWFromConstMem(e.bytes.data(), static_cast<int>(e.bytes.size()));
-        if (!rw) return static_cast<SDL_Surface*>(nullptr);
-        SDL_Surface* s =
-            IMG_LoadSizedSVG_RW(rw, static_cast<int>(std::min<double>(kMaxSide, std::ceil(w))),
-                                static_cast<int>(std::min<double>(kMaxSide, std::ceil(h))));
-        SDL_RWclose(rw);
         ++m_rasterisations;
-        return s;
+        return rasterise_svg(e.bytes, static_cast<int>(std::min<double>(kMaxSide, std::ceil(w))),
+                             static_cast<int>(std::min<double>(kMaxSide, std::ceil(h))), why);
     };
     // An SVG keeps its own shape: it is rasterised at the scale that covers both sides asked
     // for. Its shape is known from its first raster.
@@ -128,8 +124,9 @@ SDL_Surface* PictureCache::rasterise(Entry& e, double want_w, double want_h) {
     return s;
 }
 
-SDL_Texture* PictureCache::make(Entry& e, double want_w, double want_h, Look look, bool& opaque) {
-    SDL_Surface* raster = e.vector ? rasterise(e, want_w, want_h) : e.bitmap;
+SDL_Texture* PictureCache::make(Entry& e, double want_w, double want_h, Look look, bool& opaque,
+                                std::string& why) {
+    SDL_Surface* raster = e.vector ? rasterise(e, want_w, want_h, why) : e.bitmap;
     if (!raster) return nullptr;
     opaque = look == Look::Picture && fully_opaque(raster);
     SDL_Texture* texture = nullptr;
@@ -147,6 +144,8 @@ SDL_Texture* PictureCache::make(Entry& e, double want_w, double want_h, Look loo
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    } else {
+        why = SDL_GetError();
     }
     return texture;
 }
@@ -173,17 +172,17 @@ SDL_Texture* PictureCache::get(const std::string& picture, double width, double 
     }
     if (!best) {
         bool made_opaque = false;
-        SDL_Texture* texture = make(e, want_w, want_h, look, made_opaque);
+        std::string why;
+        SDL_Texture* texture = make(e, want_w, want_h, look, made_opaque, why);
         if (!texture) {
             if (e.vector && e.aspect == 0) {
                 // It never rasterised: the file is not an SVG that can be drawn.
-                fail(e, picture, std::string("cannot be drawn (") + IMG_GetError() + ")");
+                fail(e, picture, "cannot be drawn (" + why + ")");
             } else {
-                m_log.once("raster " + picture, "picture " + (m_folder / picture).string() +
-                                                    " cannot be drawn at " +
-                                                    std::to_string(static_cast<int>(want_w)) + "x" +
-                                                    std::to_string(static_cast<int>(want_h)) +
-                                                    " (" + SDL_GetError() + ")");
+                m_log.once("raster " + picture,
+                           "picture " + (m_folder / picture).string() + " cannot be drawn at " +
+                               std::to_string(static_cast<int>(want_w)) + "x" +
+                               std::to_string(static_cast<int>(want_h)) + " (" + why + ")");
             }
             return nullptr;
         }

@@ -7,7 +7,9 @@
 // drawn for a while are let go, and beyond a number of bytes the ones drawn longest ago go
 // first (never one of the frame drawn last), however fast the rooms go by.
 //
-// A picture that is missing or cannot be read draws nothing and is told once, naming the file.
+// SVGs are rasterised by rasterise_svg (svg_picture.h), bitmaps read by the image library
+// (image_library.h). A picture that is missing or cannot be read draws nothing and is told once,
+// naming the file; so is every picture when the image library cannot be loaded.
 // Only a regular file of a sane size is read (frontend/safe_file.h): an empty file, a
 // folder or a FIFO in a picture's place is such a picture.
 #pragma once
@@ -88,8 +90,9 @@ class PictureCache {
 
     Entry& entry(const std::string& picture);
     void fail(Entry& e, const std::string& picture, const std::string& why);
-    SDL_Surface* rasterise(Entry& e, double want_w, double want_h);
-    SDL_Texture* make(Entry& e, double want_w, double want_h, Look look, bool& opaque);
+    SDL_Surface* rasterise(Entry& e, double want_w, double want_h, std::string& why);
+    SDL_Texture* make(Entry& e, double want_w, double want_h, Look look, bool& opaque,
+                      std::string& why);
 
     SDL_Renderer* m_renderer;
     std::filesystem::path m_folder;
