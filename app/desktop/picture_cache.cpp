@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "frontend/safe_file.h"
 #include "image_library.h"
@@ -61,7 +62,11 @@ bool fully_opaque(SDL_Surface* s) {
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log,
                            std::size_t keep_bytes)
-    : m_renderer(renderer), m_folder(std::move(folder)), m_log(log), m_keep_bytes(keep_bytes) {}
+    : m_renderer(renderer), m_folder(std::move(folder)), m_log(log), m_keep_bytes(keep_bytes) {
+    SDL_RendererInfo info{};
+    m_draw_in_place = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                      (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 PictureCache::~PictureCache() {
     for (auto& [name, e] : m_entries) {
@@ -98,36 +103,104 @@ void PictureCache::fail(Entry& e, const std::string& picture, const std::string&
     m_log.line("picture " + (m_folder / picture).string() + " " + why + ": it is not drawn");
 }
 
-SDL_Surface* PictureCache::rasterise(Entry& e, double want_w, double want_h, std::string& why) {
-    auto at = [&](double w, double h) {
-        ++m_rasterisations;
-        return rasterise_svg(e.bytes, static_cast<int>(std::min<double>(kMaxSide, std::ceil(w))),
-                             static_cast<int>(std::min<double>(kMaxSide, std::ceil(h))), why);
-    };
-    // An SVG keeps its own shape: it is rasterised at the scale that covers both sides asked
-    // for. Its shape is known from its first raster.
-    double w = want_w, h = want_h;
-    if (e.aspect > 0) {
-        const double scale = std::max(want_w / e.aspect, want_h);
-        w = scale * e.aspect;
-        h = scale;
+namespace {
+
+// Every drawn pixel of 32-bit 0xAARRGGBB pixels becomes the shadow colour, at the shadow's
+// strength of its coverage.
+void make_silhouette(std::uint32_t* pixels, PixelSize size, int pitch) {
+    constexpr std::uint32_t shadow = std::uint32_t{kShadowRed} << 16 |
+                                     std::uint32_t{kShadowGreen} << 8 | kShadowBlue;
+    for (int y = 0; y < size.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < size.width; ++x) {
+            const auto a = static_cast<std::uint32_t>(std::lround((row[x] >> 24) * kShadowStrength));
+            row[x] = a << 24 | shadow;
+        }
     }
-    SDL_Surface* s = at(w, h);
-    if (!s) return nullptr;
-    e.aspect = static_cast<double>(s->w) / s->h;
-    if ((s->w < want_w - 1 || s->h < want_h - 1) && s->w < kMaxSide && s->h < kMaxSide) {
-        const double f = std::max(want_w / s->w, want_h / s->h);
-        const double sw = s->w * f, sh = s->h * f;
-        SDL_FreeSurface(s);
-        s = at(sw, sh);
-    }
-    return s;
 }
 
-SDL_Texture* PictureCache::make(Entry& e, double want_w, double want_h, Look look, bool& opaque,
-                                std::string& why) {
-    SDL_Surface* raster = e.vector ? rasterise(e, want_w, want_h, why) : e.bitmap;
-    if (!raster) return nullptr;
+bool fully_opaque(const std::uint32_t* pixels, PixelSize size, int pitch) {
+    for (int y = 0; y < size.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < size.width; ++x)
+            if ((row[x] >> 24) != 0xff) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SDL_Texture* PictureCache::make_vector(Entry& e, double want_w, double want_h, Look look,
+                                       bool& opaque, std::string& why) {
+    const std::optional<SvgPicture> svg = SvgPicture::read(e.bytes, why);
+    if (!svg) return nullptr;
+    // An SVG keeps its own shape: it is drawn at the scale that covers both sides asked for, at
+    // most kMaxSide a side.
+    e.aspect = svg->aspect();
+    double h = std::max(want_w / e.aspect, want_h);
+    double w = h * e.aspect;
+    const double over = std::max(w, h) / kMaxSide;
+    if (over > 1) {
+        w /= over;
+        h /= over;
+    }
+    const PixelSize size =
+        svg->fit(static_cast<int>(std::clamp(std::ceil(w - 1e-6), 1.0, double{kMaxSide})),
+                 static_cast<int>(std::clamp(std::ceil(h - 1e-6), 1.0, double{kMaxSide})));
+    ++m_rasterisations;
+    auto paint = [&](std::uint32_t* pixels, int pitch) {
+        if (!svg->draw(size, pixels, pitch, why)) return false;
+        opaque = look == Look::Picture && fully_opaque(pixels, size, pitch);
+        if (look == Look::Silhouette) make_silhouette(pixels, size, pitch);
+        return true;
+    };
+    SDL_Texture* texture = nullptr;
+    if (m_draw_in_place) {
+        // The software renderer's texture is plain memory: the picture is drawn straight into
+        // it, with no raster beside it.
+        texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+            why = SDL_GetError();
+            if (texture) SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+        for (int y = 0; y < size.height; ++y)
+            std::memset(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
+                        0, static_cast<std::size_t>(size.width) * 4);
+        const bool drawn = paint(static_cast<std::uint32_t*>(pixels), pitch);
+        SDL_UnlockTexture(texture);
+        if (!drawn) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+    } else {
+        // A renderer of the graphics card keeps a streaming texture's pixels twice: the picture
+        // is drawn into a raster the texture is made from, and the raster freed.
+        SDL_Surface* raster = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+        if (!raster) {
+            why = SDL_GetError();
+            return nullptr;
+        }
+        if (paint(static_cast<std::uint32_t*>(raster->pixels), raster->pitch)) {
+            texture = SDL_CreateTextureFromSurface(m_renderer, raster);
+            if (!texture) why = SDL_GetError();
+        }
+        SDL_FreeSurface(raster);
+        if (!texture) return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+SDL_Texture* PictureCache::make_bitmap(Entry& e, Look look, bool& opaque, std::string& why) {
+    SDL_Surface* raster = e.bitmap;
     opaque = look == Look::Picture && fully_opaque(raster);
     SDL_Texture* texture = nullptr;
     if (look == Look::Silhouette) {
@@ -140,7 +213,6 @@ SDL_Texture* PictureCache::make(Entry& e, double want_w, double want_h, Look loo
     } else {
         texture = SDL_CreateTextureFromSurface(m_renderer, raster);
     }
-    if (raster != e.bitmap) SDL_FreeSurface(raster);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -173,7 +245,8 @@ SDL_Texture* PictureCache::get(const std::string& picture, double width, double 
     if (!best) {
         bool made_opaque = false;
         std::string why;
-        SDL_Texture* texture = make(e, want_w, want_h, look, made_opaque, why);
+        SDL_Texture* texture = e.vector ? make_vector(e, want_w, want_h, look, made_opaque, why)
+                                        : make_bitmap(e, look, made_opaque, why);
         if (!texture) {
             if (e.vector && e.aspect == 0) {
                 // It never rasterised: the file is not an SVG that can be drawn.

@@ -7,9 +7,10 @@
 // drawn for a while are let go, and beyond a number of bytes the ones drawn longest ago go
 // first (never one of the frame drawn last), however fast the rooms go by.
 //
-// SVGs are rasterised by rasterise_svg (svg_picture.h), bitmaps read by the image library
+// SVGs are drawn by the game's own drawing (svg_picture.h): with the software renderer straight
+// into the texture's memory, with no raster beside it; bitmaps are read by the image library
 // (image_library.h). A picture that is missing or cannot be read draws nothing and is told once,
-// naming the file; so is every picture when the image library cannot be loaded.
+// naming the file; so is every bitmap when the image library cannot be loaded.
 // Only a regular file of a sane size is read (frontend/safe_file.h): an empty file, a
 // folder or a FIFO in a picture's place is such a picture.
 #pragma once
@@ -84,17 +85,20 @@ class PictureCache {
         bool vector = false;  // an SVG, rasterised at each size; else a bitmap of one size
         std::string bytes;    // the SVG text
         SDL_Surface* bitmap = nullptr;
-        double aspect = 0;  // an SVG's width over its height, once it has been rasterised
+        double aspect = 0;  // an SVG's width over its height, once it has been read whole
         std::vector<Raster> rasters;
     };
 
     Entry& entry(const std::string& picture);
     void fail(Entry& e, const std::string& picture, const std::string& why);
-    SDL_Surface* rasterise(Entry& e, double want_w, double want_h, std::string& why);
-    SDL_Texture* make(Entry& e, double want_w, double want_h, Look look, bool& opaque,
-                      std::string& why);
+    // A new texture of the SVG for width x height, or of the bitmap; null with `why`.
+    SDL_Texture* make_vector(Entry& e, double want_w, double want_h, Look look, bool& opaque,
+                             std::string& why);
+    SDL_Texture* make_bitmap(Entry& e, Look look, bool& opaque, std::string& why);
 
     SDL_Renderer* m_renderer;
+    // The software renderer's textures are plain memory, drawn into in place.
+    bool m_draw_in_place = false;
     std::filesystem::path m_folder;
     Log& m_log;
     std::unordered_map<std::string, Entry> m_entries;

@@ -259,12 +259,13 @@ TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
         EXPECT_GE(size(wide).first, 300);
         EXPECT_GE(size(wide).second, 150);
         EXPECT_EQ(cache.rasterisations(), 5u);
-        // A fresh picture stretched at its first drawing takes a second try.
+        // A fresh picture stretched at its first drawing too: its shape is read before it is
+        // drawn.
         folder.write("copy.svg", kHalves);
         SDL_Texture* first = cache.get("copy.svg", 150, 300, Look::Picture, 2);
         EXPECT_GE(size(first).first, 150);
         EXPECT_GE(size(first).second, 300);
-        EXPECT_EQ(cache.rasterisations(), 7u);
+        EXPECT_EQ(cache.rasterisations(), 6u);
         // A picture not drawn for a while is let go; the one in use stays.
         cache.get("halves.svg", 400, 400, Look::Picture, PictureCache::kKeepMs);
         cache.trim(PictureCache::kKeepMs + 5);
@@ -272,7 +273,7 @@ TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
         // One let go is made again when it is drawn again.
         EXPECT_NE(cache.get("copy.svg", 150, 300, Look::Picture, PictureCache::kKeepMs + 6),
                   nullptr);
-        EXPECT_EQ(cache.rasterisations(), 8u);
+        EXPECT_EQ(cache.rasterisations(), 7u);
         EXPECT_TRUE(said.str().empty()) << said.str();
     }
 }
