@@ -78,7 +78,8 @@ PictureCache::~PictureCache() {
 PictureCache::Entry& PictureCache::entry(const std::string& picture) {
     auto [it, inserted] = m_entries.try_emplace(picture);
     Entry& e = it->second;
-    if (!inserted) return e;
+    // An SVG's text is held only while it has textures (trim lets it go with the last one).
+    if (!inserted && !(e.vector && e.bytes.empty() && !e.failed)) return e;
     const std::filesystem::path file = m_folder / picture;
     frontend::FileBytes read =
         frontend::read_regular_file(file.string(), frontend::kMaxPictureBytes);
@@ -277,6 +278,7 @@ void PictureCache::trim(std::uint32_t now_ms) {
             SDL_DestroyTexture(r.texture);
             return true;
         });
+        if (e.rasters.empty()) std::string().swap(e.bytes);  // read again when next drawn
     }
     std::size_t bytes = texture_bytes();
     while (bytes > m_keep_bytes) {
@@ -292,6 +294,7 @@ void PictureCache::trim(std::uint32_t now_ms) {
         bytes -= raster_bytes(*oldest);
         SDL_DestroyTexture(oldest->texture);
         of->rasters.erase(of->rasters.begin() + (oldest - of->rasters.data()));
+        if (of->rasters.empty()) std::string().swap(of->bytes);
     }
 }
 

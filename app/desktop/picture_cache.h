@@ -83,7 +83,7 @@ class PictureCache {
     struct Entry {
         bool failed = false;
         bool vector = false;  // an SVG, rasterised at each size; else a bitmap of one size
-        std::string bytes;    // the SVG text
+        std::string bytes;    // the SVG text, while it has textures
         SDL_Surface* bitmap = nullptr;
         double aspect = 0;  // an SVG's width over its height, once it has been read whole
         std::vector<Raster> rasters;
