@@ -58,16 +58,16 @@ int main(int argc, char** argv) {
 """
 
 
-# The libraries the game is linked with beyond SDL2 itself. SDL2_image is not linked: like
-# SDL2_ttf (loaded when text is first drawn) it is loaded when needed, by the first picture read
-# (for now every SVG is rasterised with it, the title's among them) or screenshot written.
+# The libraries the game is linked with beyond SDL2 itself; the parts of the C++ library it uses
+# are in the program. SDL2_image and SDL2_ttf are not linked: they are loaded when needed, by a
+# bitmap picture or a screenshot, and by the first line of text (the game draws its SVGs itself).
 GAME_LIBRARIES = ("libmpg123",)
 
 
 def build_bare(out_dir, linked=False):
     """Builds the bare window; returns its path, or None with the reason. Linked: the same
-    window, also linked with the game's libraries (and the C++ library), none of them called:
-    what merely loading them costs."""
+    window, also linked with the game's libraries, none of them called: what merely loading them
+    costs."""
     out_dir.mkdir(parents=True, exist_ok=True)
     source = out_dir / "bare_window.c"
     source.write_text(BARE_C)
@@ -78,8 +78,7 @@ def build_bare(out_dir, linked=False):
     if flags.returncode != 0:
         return None, "pkg-config knows no " + " or ".join(packages)
     cmd = ["cc", "-O2", f"-DWIDTH={WINDOW[0]}", f"-DHEIGHT={WINDOW[1]}", str(source), "-o",
-           str(program), *(["-Wl,--no-as-needed"] if linked else []), *flags.stdout.split(),
-           *(["-lstdc++"] if linked else [])]
+           str(program), *(["-Wl,--no-as-needed"] if linked else []), *flags.stdout.split()]
     built = subprocess.run(cmd, capture_output=True, text=True)
     if built.returncode != 0:
         return None, "it does not build: " + (built.stderr.strip().splitlines() or ["?"])[-1]
@@ -345,9 +344,8 @@ def miss_notes(d):
             f"window's {b['first_frame_ms']['median']:.0f} ms ({start_ratio:.2f}x). "
             + steps_text(d) + " Almost all of the bare window's time is SDL_Init opening the X "
             "display, which the game does too (display). Most of the rest is the title's "
-            "pictures rasterised by SDL_image's SVG reader (nanosvg) on one core (first frame "
-            "drawn; the full-window background alone about 25 ms of it, each full-window layer "
-            "of it some 8 ms) and reading the content (content). Rasterising the pictures side "
+            "pictures drawn by the game's SVG drawing on one core (first frame drawn; the "
+            "full-window background the most of it) and reading the content (content). Rasterising the pictures side "
             "by side and reading the content on a second thread brought the start to about 1.5x "
             "in trial runs, but every helper thread left glibc a malloc arena of its own holding "
             "pages: the whole game then peaked at 46-60 MiB against 41 MiB without, so none of "
@@ -364,30 +362,26 @@ def miss_notes(d):
                      f"{(pg['rest_kb'] - pb['rest_kb']) / 1024:.1f} MiB more of heaps and the "
                      f"program: the pictures held ({d['start_held_kb'] / 1024:.1f} MiB), the "
                      "program's own pages, the content's tables, and the blocks of SDL "
-                     "and Xlib. The raster a new picture is made from is freed before the window's "
-                     "picture is written, so it is not part of this peak.")
+                     "and Xlib.")
         linked = d.get("linked_peak_kb")
         if linked:
-            extra += (f" The bare window linked with {', '.join(GAME_LIBRARIES)} and the C++ "
-                      f"library, calling none of them, peaks at {linked / 1024:.1f} MiB: "
+            extra += (f" The bare window linked with {', '.join(GAME_LIBRARIES)}, calling it "
+                      f"not, peaks at {linked / 1024:.1f} MiB: "
                       f"{(linked - bare_peak) / 1024:.1f} MiB of the game's peak is only loading "
                       "the libraries as Debian builds them; the game's peak is "
                       f"{g['peak_kb']['median'] / (linked + d['start_held_kb']):.2f}x that window "
                       "and the pictures and voices held.")
         notes.append(
             f"- The desktop's peak memory is {g['peak_kb']['median'] / allowance:.2f}x the bare "
-            "window and the pictures and voices held." + extra + " The game is not linked with "
-            "SDL2_image, but it rasterises the SVGs for now: the first frame's pictures load it "
-            "and those Debian's SDL2_image is linked with (libtiff, libwebp, libjpeg and more), "
-            "whether any of theirs is read or not; the sounds are the game's own mixer's, with "
-            "libmpg123 alone for the MP3s, and the text library comes when text is first drawn.")
+            "window and the pictures and voices held." + extra + " The game draws its SVGs "
+            "itself and loads no image library for them; the sounds are the game's own "
+            "mixer's, with libmpg123 alone for the MP3s, and the text library comes when text "
+            "is first drawn.")
     if w.get("held_kb") is not None and w["peak_kb"] / (bare_peak + w["held_kb"]) > GOAL_PEAK_RATIO:
         notes.append(
             f"- Over the whole game the peak is {w['peak_kb'] / (bare_peak + w['held_kb']):.2f}x "
             "the bare window and the most pictures and voices held at once: the same libraries "
-            "and heap, and beside those held the raster of a new picture while its texture is "
-            "made (a full-window background's is "
-            f"{WINDOW[0] * WINDOW[1] * 4 / 2**20:.1f} MiB) or the voice being decoded.")
+            "and heap, and beside those held the voice being decoded.")
     if w.get("peak_kb") and w["peak_kb"] / 1024 > GOAL_WHOLE_GAME_MIB:
         notes.append(f"- The whole game's peak is {w['peak_kb'] / 1024:.1f} MiB, over "
                      f"{GOAL_WHOLE_GAME_MIB} MiB.")
@@ -456,10 +450,11 @@ def page_section(add, d):
         add(f"| Heaps, stacks, the program | {mib(pg['rest_kb'])} | {mib(pb['rest_kb'])} |")
         add(f"| All | {mib(pg['total_kb'])} | {mib(pb['total_kb'])} |")
         add("")
-        add("The libraries beyond the bare window's are libmpg123, linked, and SDL2_image with "
-            "those Debian's SDL2_image is linked with (libtiff, libwebp, libjpeg), loaded by the "
-            "first picture drawn (SDL2_image rasterises the SVGs for now): each is mapped and "
-            "the pages its loading touches stay resident, whether the game uses it or not.")
+        add("The one library beyond the bare window's is libmpg123 (the parts of the C++ library "
+            "the game uses are in the program): the game draws its SVGs itself, straight into "
+            "the software renderer's textures, and loads SDL2_image only for a bitmap picture or "
+            "a screenshot and SDL2_ttf only for text. A library's mapped pages that its loading "
+            "touches stay resident whether the game uses it or not.")
         add("")
     if w.get("frames"):
         add(f"The whole game autoplayed (`tindlebox --autoplay --unpaced`: every activity from its "

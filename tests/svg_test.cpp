@@ -139,6 +139,18 @@ TEST(Svg, ColoursAndGradientsArePaintedAsWritten) {
     EXPECT_NEAR(grey(50), 128, 4);
     EXPECT_GE(grey(99), 251);
     EXPECT_EQ(sky.alpha(5, 50), 255);
+    // A radial one, from its centre out to its radius and as the last stop beyond.
+    const Drawn sun = draw_text(
+        svg(100, 100,
+            "<defs><radialGradient id=\"sun\"><stop offset=\"0\" stop-color=\"#000000\"/>"
+            "<stop offset=\"1\" stop-color=\"#ffffff\"/></radialGradient></defs>"
+            "<rect width=\"100\" height=\"100\" fill=\"url(#sun)\"/>"),
+        100, 100);
+    auto sun_grey = [&](int x, int y) { return static_cast<int>(sun.at(x, y) & 0xff); };
+    EXPECT_LE(sun_grey(50, 50), 4);
+    EXPECT_NEAR(sun_grey(75, 50), 128, 6);
+    EXPECT_NEAR(sun_grey(50, 25), 128, 6);
+    EXPECT_EQ(sun_grey(2, 2), 255);
     // A gradient that is not there paints nothing.
     const Drawn missing = draw_text(svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"url(#no)\"/>"), 4, 4);
     EXPECT_EQ(missing.area(), 0);

@@ -96,21 +96,40 @@ void Painter::paint(const std::vector<Polygon>& polygons, bool even_odd, const P
     const Gradient* g = p.kind == Paint::Kind::Gradient
                             ? &m_picture.gradients[static_cast<std::size_t>(p.gradient)]
                             : nullptr;
-    Point g1, gd;
-    double g_len2 = 0;
+    // Where a pixel is along the gradient, 0 to 1: along its line, or out from its centre (the
+    // circle mapped to the pixels as an ellipse of two axes).
+    Point g1, gd, axis_x, axis_y;
+    double g_len2 = 0, det = 0;
     if (g) {
-        Point a{g->x1, g->y1}, b{g->x2, g->y2};
-        if (!g->user_space) {
-            Point lo, hi;
-            extent(s, lo, hi);
-            a = {lo.x + a.x * (hi.x - lo.x), lo.y + a.y * (hi.y - lo.y)};
-            b = {lo.x + b.x * (hi.x - lo.x), lo.y + b.y * (hi.y - lo.y)};
+        Point lo{0, 0}, hi{1, 1};
+        if (!g->user_space) extent(s, lo, hi);
+        auto place = [&](double x, double y) {
+            if (g->user_space) return m.apply({x, y});
+            return m.apply({lo.x + x * (hi.x - lo.x), lo.y + y * (hi.y - lo.y)});
+        };
+        if (g->radial) {
+            g1 = place(g->cx, g->cy);
+            const Point ex = place(g->cx + g->r, g->cy), ey = place(g->cx, g->cy + g->r);
+            axis_x = {ex.x - g1.x, ex.y - g1.y};
+            axis_y = {ey.x - g1.x, ey.y - g1.y};
+            det = axis_x.x * axis_y.y - axis_x.y * axis_y.x;
+        } else {
+            g1 = place(g->x1, g->y1);
+            const Point g2 = place(g->x2, g->y2);
+            gd = {g2.x - g1.x, g2.y - g1.y};
+            g_len2 = gd.x * gd.x + gd.y * gd.y;
         }
-        g1 = m.apply(a);
-        const Point g2 = m.apply(b);
-        gd = {g2.x - g1.x, g2.y - g1.y};
-        g_len2 = gd.x * gd.x + gd.y * gd.y;
     }
+    auto along = [&](double px, double py) {
+        const double dx = px - g1.x, dy = py - g1.y;
+        if (g->radial) {
+            if (det == 0) return 1.0;
+            const double a = (dx * axis_y.y - dy * axis_y.x) / det;
+            const double b = (dy * axis_x.x - dx * axis_x.y) / det;
+            return std::sqrt(a * a + b * b);
+        }
+        return g_len2 > 0 ? (dx * gd.x + dy * gd.y) / g_len2 : 1.0;
+    };
     // A gradient is looked up in a table of its colours along its line.
     constexpr int kSteps = 256;
     std::vector<std::pair<Rgb, float>> table;
@@ -133,8 +152,7 @@ void Painter::paint(const std::vector<Polygon>& polygons, bool even_odd, const P
                 px[x] = over(px[x], flat, static_cast<int>(c * alpha255 + 0.5f));
                 continue;
             }
-            const double t =
-                g_len2 > 0 ? ((x + 0.5 - g1.x) * gd.x + (y + 0.5 - g1.y) * gd.y) / g_len2 : 1;
+            const double t = along(x + 0.5, y + 0.5);
             const auto& [colour, o] =
                 table[static_cast<std::size_t>(std::clamp(t, 0.0, 1.0) * kSteps + 0.5)];
             px[x] = over(px[x], colour, static_cast<int>(c * alpha255 * o + 0.5f));

@@ -44,10 +44,13 @@ struct GradientStop {
     double opacity = 1;
 };
 
-// A linear gradient; its line is in the shape's bounding box (0 to 1) unless in user space.
+// A linear gradient along its line, or a radial one out from its centre to its radius (a focal
+// point is not drawn); in the shape's bounding box (0 to 1) unless in user space.
 struct Gradient {
     std::string id;
+    bool radial = false;
     double x1 = 0, y1 = 0, x2 = 1, y2 = 0;
+    double cx = 0.5, cy = 0.5, r = 0.5;
     bool user_space = false;
     std::vector<GradientStop> stops;
 };

@@ -419,10 +419,14 @@ void Reader::gradient(const Element& e) {
         if (!length(e.get(key), v, &percent)) return;
         into = percent ? v / 100 : v;
     };
+    g.radial = e.name == "radialGradient";
     coord("x1", g.x1);
     coord("y1", g.y1);
     coord("x2", g.x2);
     coord("y2", g.y2);
+    coord("cx", g.cx);
+    coord("cy", g.cy);
+    coord("r", g.r);
     m_picture.gradients.push_back(std::move(g));
     m_open_gradient = static_cast<int>(m_picture.gradients.size()) - 1;
 }
@@ -478,7 +482,7 @@ std::optional<Picture> Reader::read(std::string_view text, std::string& why) {
             }
             open.pop_back();
             stack.pop_back();
-            if (e.name == "linearGradient") m_open_gradient = -1;
+            if (e.name == "linearGradient" || e.name == "radialGradient") m_open_gradient = -1;
             continue;
         }
         if (!root) {
@@ -518,7 +522,7 @@ std::optional<Picture> Reader::read(std::string_view text, std::string& why) {
         const bool drawn_part = e.name == "g" || e.name == "a" || is_drawn_shape(e.name);
         if (!drawn_part) s.drawn = false;
         if (s.drawn) apply_style(e, s);
-        if (e.name == "linearGradient") gradient(e);
+        if (e.name == "linearGradient" || e.name == "radialGradient") gradient(e);
         if (e.name == "stop") stop(e);
         if (s.drawn && is_drawn_shape(e.name)) shape(e, s);
         if (!e.self_closing) {
