@@ -43,7 +43,7 @@ void orient(Polygon& p) {
 // Points on a circle about `c` from direction `from` turning by `turn` radians, ends included.
 void arc(Polygon& out, Point c, double r, Point from, double turn) {
     const double step = r > kTolerance ? 2 * std::acos(std::max(-1.0, 1 - kTolerance / r)) : 1.0;
-    const int pieces = std::clamp(static_cast<int>(std::ceil(std::fabs(turn) / step)), 1, 64);
+    const int pieces = static_cast<int>(std::clamp(std::ceil(std::fabs(turn) / step), 1.0, 64.0));
     const double a0 = std::atan2(from.y, from.x);
     for (int i = 0; i <= pieces; ++i) {
         const double a = a0 + turn * i / pieces;
@@ -240,8 +240,8 @@ bool flatten(const std::vector<SubPath>& outline, const Matrix& m, Area area,
                 // Enough pieces that none strays from the curve by more than the tolerance.
                 const double dd = std::max(length(add(sub(at, mul(c1, 2)), c2)),
                                            length(add(sub(c1, mul(c2, 2)), to)));
-                pieces = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * dd / kTolerance))),
-                                    1, kMaxPiecesPerCurve);
+                pieces = static_cast<int>(std::clamp(std::ceil(std::sqrt(0.75 * dd / kTolerance)),
+                                                     1.0, double{kMaxPiecesPerCurve}));
             } else {
                 // Wholly outside: its control polygon covers the canvas as the curve does.
                 poly.push_back(c1);

@@ -111,6 +111,10 @@ void arc_to(SubPath& p, Point from, double rx, double ry, double angle_deg, bool
     double span = angle(ux, uy, vx, vy);
     if (!sweep && span > 0) span -= 2 * kPi;
     if (sweep && span < 0) span += 2 * kPi;
+    if (!std::isfinite(span) || !std::isfinite(cx) || !std::isfinite(cy)) {
+        line_to(p, to);  // radii too large to work with: as good as a straight line
+        return;
+    }
     const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(span) / (kPi / 2) - 1e-9)));
     const double step = span / pieces;
     const double t = 4.0 / 3.0 * std::tan(step / 4);

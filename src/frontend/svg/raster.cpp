@@ -48,8 +48,9 @@ void Coverage::fill(const std::vector<Polygon>& polygons, bool even_odd, const R
     if (m_edges.empty()) return;
     std::sort(m_edges.begin(), m_edges.end(),
               [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-    const int y_first = std::max(0, static_cast<int>(std::floor(top)));
-    const int y_last = std::min(m_height - 1, static_cast<int>(std::ceil(bottom)));
+    const int y_first = static_cast<int>(std::clamp(std::floor(top), 0.0, static_cast<double>(m_height)));
+    const int y_last =
+        static_cast<int>(std::clamp(std::ceil(bottom), 0.0, static_cast<double>(m_height - 1)));
     std::size_t next = 0;
     m_active.clear();
     const float weight = 1.f / kSubsamples;
@@ -65,7 +66,8 @@ void Coverage::fill(const std::vector<Polygon>& polygons, bool even_odd, const R
                 const Edge& e = m_edges[i];
                 if (e.y0 > sy) continue;
                 const double x = e.x0 + (sy - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0);
-                m_crossings.push_back({x, e.dir});
+                // Far-off points of a damaged picture can overflow; such a crossing is dropped.
+                if (std::isfinite(x)) m_crossings.push_back({x, e.dir});
             }
             std::sort(m_crossings.begin(), m_crossings.end(),
                       [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
