@@ -7,5 +7,6 @@ void register_frame_benchmarks();
 void register_room_change_benchmarks();
 void register_content_benchmarks();
 void register_autoplay_benchmarks();
+void register_svg_benchmarks();
 
 }  // namespace tb::bench

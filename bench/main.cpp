@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     tb::bench::register_frame_benchmarks();
     tb::bench::register_room_change_benchmarks();
     tb::bench::register_content_benchmarks();
+    tb::bench::register_svg_benchmarks();
     tb::bench::register_autoplay_benchmarks();
 
     benchmark::Initialize(&argc, argv);
