@@ -205,6 +205,7 @@ Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
         const json list = v["pictures"];
         if (!list.is_array() || list.empty())
             in.fail(where, "\"pictures\" must be a non-empty array of strings");
+        s.pictures.reserve(s.pictures.size() + list.size());
         for (const json& p : list.elements()) {
             if (!p.is_string()) in.fail(where, "\"pictures\" must be a non-empty array of strings");
             s.pictures.push_back(in.path(std::string(p.text()), "picture ", where));
@@ -266,7 +267,9 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
         const json sprites = doc["sprites"];
         in.object(sprites, "\"sprites\"");
         // In the order of their names: a sprite's id is its place in that order.
-        for (const auto& [key, value] : sprites.members()) {
+        const auto members = sprites.members();
+        c.sprites.reserve(members.size());
+        for (const auto& [key, value] : members) {
             const std::string name(key);
             c.sprite_index.emplace(name, static_cast<SpriteId>(c.sprites.size()));
             c.sprites.push_back(read_sprite(in, name, value));
@@ -303,6 +306,9 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
     const json rooms = in.field(doc, "rooms", "");
     if (!rooms.is_array() || rooms.empty()) in.fail("", "\"rooms\" must be a non-empty array");
     const std::vector<json> room_list = rooms.elements();
+    // Each list is made as long as the text says, with no room to grow: the content is kept
+    // as loaded for the whole game.
+    c.rooms.reserve(room_list.size());
     for (std::size_t r = 0; r < room_list.size(); ++r) {
         const json& rv = room_list[r];
         std::string where = "room " + std::to_string(r + 1);
@@ -333,6 +339,7 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
         const json list = in.field(rv, "instances", where);
         if (!list.is_array()) in.fail(where, "\"instances\" must be an array");
         const std::vector<json> instances = list.elements();
+        room.instances.reserve(instances.size());
         for (std::size_t i = 0; i < instances.size(); ++i) {
             const json& iv = instances[i];
             const std::string iwhere = where + ": instance " + std::to_string(i + 1);
