@@ -32,13 +32,15 @@ struct Sprite {
     int frame_count() const { return pictures.empty() ? 1 : static_cast<int>(pictures.size()); }
 };
 
+// The numbers first, then the ids: nothing is padded between them (48 bytes, not 56).
 struct Placement {
-    KindId kind = 0;
     double x = 0, y = 0;
-    SpriteId sprite = kNoSprite;
     double xscale = 1, yscale = 1;
     double depth = 0;
+    SpriteId sprite = kNoSprite;
+    KindId kind = 0;
 };
+static_assert(sizeof(Placement) == 48);
 
 struct Room {
     std::string name;
