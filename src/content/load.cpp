@@ -270,9 +270,7 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
         const auto members = sprites.members();
         c.sprites.reserve(members.size());
         for (const auto& [key, value] : members) {
-            const std::string name(key);
-            c.sprite_index.emplace(name, static_cast<SpriteId>(c.sprites.size()));
-            c.sprites.push_back(read_sprite(in, name, value));
+            c.sprites.push_back(read_sprite(in, std::string(key), value));
         }
     }
 

@@ -53,8 +53,9 @@ struct Room {
 struct Content {
     std::string file;  // where it was loaded from, for messages
     std::vector<Room> rooms;
+    // In the order of their names (as bytes): a sprite's id is its place, and sprite() finds
+    // a name by halving the list.
     std::vector<Sprite> sprites;
-    std::unordered_map<std::string, SpriteId, NameHash, std::equal_to<>> sprite_index;
     // The sprite of each object (by id) for the instances the game creates; kNoSprite if none.
     std::vector<SpriteId> object_sprites;
     // Recording files by sound name; may be empty (the headless driver plays nothing).
