@@ -1,24 +1,14 @@
-// A table of interned names: each distinct name gets the next small id.
+// A table of interned names: each distinct name gets the next small id. A name is kept once;
+// it is found by halving the list of ids in the order of their names.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tb {
-
-// A hash of strings that finds a std::string key from a std::string_view without making a
-// std::string of it (for unordered maps with std::equal_to<>).
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-        return std::hash<std::string_view>{}(name);
-    }
-};
 
 class NameTable {
   public:
@@ -29,8 +19,11 @@ class NameTable {
     const std::vector<std::string>& names() const { return m_names; }
 
   private:
-    std::vector<std::string> m_names;
-    std::unordered_map<std::string, std::uint16_t, NameHash, std::equal_to<>> m_index;
+    // Where `name` is, or would go, in m_by_name.
+    std::vector<std::uint16_t>::const_iterator place_of(std::string_view name) const;
+
+    std::vector<std::string> m_names;     // by id
+    std::vector<std::uint16_t> m_by_name;  // the ids in the order of their names
 };
 
 }  // namespace tb
