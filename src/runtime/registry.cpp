@@ -1,12 +1,18 @@
 #include "runtime/registry.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace tb {
 
 KindId Registry::kind(std::string_view name) {
-    const KindId id = m_kind_names.intern(name);
-    if (id == m_kinds.size()) m_kinds.push_back(ObjectKind{std::string(name)});
+    const auto name_of = [this](std::uint16_t id) -> const std::string& { return kind_name(id); };
+    if (auto found = m_kind_index.find(name, name_of)) return *found;
+    if (m_kinds.size() >= std::numeric_limits<KindId>::max())
+        throw std::length_error("too many names");
+    const auto id = static_cast<KindId>(m_kinds.size());
+    m_kinds.push_back(ObjectKind{std::string(name)});
+    m_kind_index.add(id, name, name_of);
     return id;
 }
 
@@ -22,7 +28,8 @@ KindId Registry::define(std::string_view name, const Behaviour& behaviour, const
 }
 
 std::optional<KindId> Registry::find_kind(std::string_view name) const {
-    auto id = m_kind_names.find(name);
+    auto id = m_kind_index.find(name,
+                                [this](std::uint16_t i) -> const std::string& { return kind_name(i); });
     if (!id || !m_kinds[*id].behaviour) return std::nullopt;
     return id;
 }
@@ -32,6 +39,14 @@ std::vector<std::string> Registry::undefined() const {
     for (const auto& k : m_kinds)
         if (!k.behaviour) out.push_back(k.name);
     return out;
+}
+
+void Registry::shrink_to_fit() {
+    m_kinds.shrink_to_fit();
+    m_kind_index.shrink_to_fit();
+    m_sounds.shrink_to_fit();
+    m_rooms.shrink_to_fit();
+    m_rows.shrink_to_fit();
 }
 
 }  // namespace tb

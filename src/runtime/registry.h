@@ -44,10 +44,14 @@ public:
 
     // Names that were declared (named by another object) but never defined.
     std::vector<std::string> undefined() const;
+    // Gives back the tables' room to grow, once every object is defined.
+    void shrink_to_fit();
 
 private:
-    NameTable m_kind_names;
-    std::vector<ObjectKind> m_kinds;
+    const std::string& kind_name(std::uint16_t id) const { return m_kinds[id].name; }
+
+    std::vector<ObjectKind> m_kinds;  // by id; each holds its name
+    NameIndex m_kind_index;
     NameTable m_sounds;
     NameTable m_rooms;
     std::vector<std::shared_ptr<const void>> m_rows;
