@@ -44,9 +44,8 @@ class NameTable {
   public:
     std::uint16_t intern(std::string_view name);
     std::optional<std::uint16_t> find(std::string_view name) const {
-        return m_index.find(name, [this](std::uint16_t id) -> const std::string& {
-            return m_names[id];
-        });
+        return m_index.find(name,
+                            [this](std::uint16_t id) -> const std::string& { return m_names[id]; });
     }
     const std::string& name(std::uint16_t id) const { return m_names.at(id); }
     std::size_t size() const { return m_names.size(); }

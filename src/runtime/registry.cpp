@@ -4,15 +4,22 @@
 #include <stdexcept>
 
 namespace tb {
+namespace {
+
+// The name of each kind, by id, for the index of the names.
+auto names_of(const std::vector<ObjectKind>& kinds) {
+    return [&kinds](std::uint16_t id) -> const std::string& { return kinds[id].name; };
+}
+
+}  // namespace
 
 KindId Registry::kind(std::string_view name) {
-    const auto name_of = [this](std::uint16_t id) -> const std::string& { return kind_name(id); };
-    if (auto found = m_kind_index.find(name, name_of)) return *found;
+    if (auto found = m_kind_index.find(name, names_of(m_kinds))) return *found;
     if (m_kinds.size() >= std::numeric_limits<KindId>::max())
         throw std::length_error("too many names");
     const auto id = static_cast<KindId>(m_kinds.size());
     m_kinds.push_back(ObjectKind{std::string(name)});
-    m_kind_index.add(id, name, name_of);
+    m_kind_index.add(id, name, names_of(m_kinds));
     return id;
 }
 
@@ -28,8 +35,7 @@ KindId Registry::define(std::string_view name, const Behaviour& behaviour, const
 }
 
 std::optional<KindId> Registry::find_kind(std::string_view name) const {
-    auto id = m_kind_index.find(name,
-                                [this](std::uint16_t i) -> const std::string& { return kind_name(i); });
+    auto id = m_kind_index.find(name, names_of(m_kinds));
     if (!id || !m_kinds[*id].behaviour) return std::nullopt;
     return id;
 }

@@ -27,10 +27,10 @@ public:
     // Keeps a table row alive as long as the registry and returns a stable pointer to it.
     template <class T>
     const T* keep(T row) {
-        auto owned = std::make_shared<const T>(std::move(row));
-        const T* raw = owned.get();
-        m_rows.push_back(std::move(owned));
-        return raw;
+        auto owned = std::make_unique<const T>(std::move(row));
+        m_rows.emplace_back(owned.get(),
+                            [](const void* kept) { delete static_cast<const T*>(kept); });
+        return owned.release();
     }
 
     std::optional<KindId> find_kind(std::string_view name) const;
@@ -48,13 +48,12 @@ public:
     void shrink_to_fit();
 
 private:
-    const std::string& kind_name(std::uint16_t id) const { return m_kinds[id].name; }
-
     std::vector<ObjectKind> m_kinds;  // by id; each holds its name
     NameIndex m_kind_index;
     NameTable m_sounds;
     NameTable m_rooms;
-    std::vector<std::shared_ptr<const void>> m_rows;
+    // Each row with the way to delete it (a row has no count of owners to keep).
+    std::vector<std::unique_ptr<const void, void (*)(const void*)>> m_rows;
 };
 
 // Every object of Tindlebox, defined by the subsystems' tables.
