@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "runtime/ids.h"
-#include "runtime/name_table.h"
 
 namespace tb {
 
