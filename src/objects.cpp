@@ -31,6 +31,7 @@ Registry build() {
         for (const auto& n : missing) names += " " + n;
         throw std::logic_error("objects named but never defined:" + names);
     }
+    r.shrink_to_fit();
     return r;
 }
 

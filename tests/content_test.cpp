@@ -70,6 +70,37 @@ TEST(Content, OptionalFieldsTakeTheirDefaults) {
     EXPECT_EQ(c.object_sprites[*game_registry().find_kind("obj_particle_controller")], 0);
 }
 
+TEST(Content, SpritesAreFoundByNameAndKeepTheirLooksAndThings) {
+    const Content c = load_fixture(
+        R"({"sprites": {
+              "spr_m": {"width": 10, "height": 10, "origin": [5, 5], "thing": "bag"},
+              "spr_a": {"width": 10, "height": 10, "origin": [5, 5],
+                        "look": "00ff00ff00ff00ff123abc", "thing": "7"},
+              "spr_z": {"width": 10, "height": 10, "origin": [5, 5], "look": "0123456789"}},
+            "rooms": [{"name": "rm_q", "width": 100, "height": 100, "speed": 60, "instances": [
+              {"object": "obj_apple_main", "x": 1, "y": 2, "sprite": "spr_z"}]}]})");
+    struct Case {
+        const char* name;
+        SpriteId id;  // ids in the order of the names
+        const char* look;
+        const char* thing;
+    };
+    const Case cases[] = {{"spr_a", 0, "00ff00ff00ff00ff123abc", "7"},
+                          {"spr_m", 1, "", "bag"},
+                          {"spr_z", 2, "0123456789", ""}};
+    ASSERT_EQ(c.sprites.size(), 3u);
+    for (const Case& k : cases) {
+        ASSERT_EQ(c.sprite(k.name), k.id) << k.name;
+        const Sprite& s = c.sprites[static_cast<std::size_t>(k.id)];
+        EXPECT_EQ(s.name, k.name);
+        EXPECT_EQ(c.look_of(s), k.look) << k.name;
+        EXPECT_EQ(c.thing_of(s), k.thing) << k.name;
+    }
+    EXPECT_EQ(c.rooms.at(0).instances.at(0).sprite, 2);
+    for (const char* absent : {"", "spr_", "spr_0", "spr_b", "spr_mm", "spr_zz", "t"})
+        EXPECT_EQ(c.sprite(absent), kNoSprite) << absent;
+}
+
 TEST(Content, BoundingBoxIsPlacedByTheOriginAndScaled) {
     const Content c = load_fixture(
         R"({"sprites": {"spr_b": {"width": 100, "height": 50, "origin": [20, 10], "bbox": [10, 0, 90, 50]}},

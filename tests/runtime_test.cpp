@@ -113,6 +113,41 @@ struct Fixture : ::testing::Test {
     void SetUp() override { g_log.clear(); }
 };
 
+TEST(Names, EachNameKeepsTheIdItFirstGotAndOnlyKnownNamesAreFound) {
+    // Out of the order of their names, so that the ids and the order differ.
+    const std::vector<std::string> given{"snd_m", "snd_b", "snd_x", "snd_b", "snd_a", "snd_m"};
+    const std::vector<std::uint16_t> ids{0, 1, 2, 1, 3, 0};
+    NameTable table;
+    for (std::size_t i = 0; i < given.size(); ++i) EXPECT_EQ(table.intern(given[i]), ids[i]) << i;
+    EXPECT_EQ(table.names(), (std::vector<std::string>{"snd_m", "snd_b", "snd_x", "snd_a"}));
+    for (std::uint16_t id = 0; id < table.size(); ++id) {
+        EXPECT_EQ(table.find(table.name(id)), id);
+    }
+    // Before the first, between two, after the last, a part of one, one and more.
+    for (const char* absent : {"", "snd_", "snd_0", "snd_c", "snd_mm", "snd_z", "snd_xx", "t"})
+        EXPECT_FALSE(table.find(absent)) << absent;
+    table.shrink_to_fit();
+    EXPECT_EQ(table.find("snd_x"), 2);
+    EXPECT_EQ(table.intern("snd_c"), 4);
+    EXPECT_EQ(table.find("snd_c"), 4);
+}
+
+TEST(Names, AnObjectIsFoundOnceDefinedAndKeepsTheIdItWasNamedBy) {
+    Registry r;
+    const KindId later = r.kind("obj_zebra");  // named by another object first
+    const KindId apple = r.define("obj_apple", kKeeper);
+    EXPECT_FALSE(r.find_kind("obj_zebra"));
+    EXPECT_EQ(r.define("obj_zebra", kLogger), later);
+    r.shrink_to_fit();
+    EXPECT_EQ(r.find_kind("obj_zebra"), later);
+    EXPECT_EQ(r.find_kind("obj_apple"), apple);
+    EXPECT_EQ(r.at(later).name, "obj_zebra");
+    for (const char* absent : {"obj_", "obj_b", "obj_zebras", "obj_zz"})
+        EXPECT_FALSE(r.find_kind(absent)) << absent;
+    EXPECT_THROW(r.define("obj_apple", kKeeper), std::logic_error);
+    EXPECT_EQ(r.kind_count(), 2u);
+}
+
 TEST_F(Fixture, FrameOrderIsTimersThenPointerThenSteps) {
     game.start();
     g_log.clear();

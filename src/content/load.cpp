@@ -174,7 +174,16 @@ class Reader {
     std::string m_file;
 };
 
-Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
+// Adds a text to the sprites' words and gives its part of them.
+TextPart keep_words(std::string& words, std::string_view text) {
+    const TextPart part{static_cast<std::uint32_t>(words.size()),
+                        static_cast<std::uint32_t>(text.size())};
+    words += text;
+    return part;
+}
+
+// A sprite; its look and thing go to the end of `words`.
+Sprite read_sprite(const Reader& in, const std::string& name, const json& v, std::string& words) {
     const std::string where = "sprite " + name;
     in.object(v, fields::kSprite, where);
     Sprite s;
@@ -205,6 +214,7 @@ Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
         const json list = v["pictures"];
         if (!list.is_array() || list.empty())
             in.fail(where, "\"pictures\" must be a non-empty array of strings");
+        s.pictures.reserve(s.pictures.size() + list.size());
         for (const json& p : list.elements()) {
             if (!p.is_string()) in.fail(where, "\"pictures\" must be a non-empty array of strings");
             s.pictures.push_back(in.path(std::string(p.text()), "picture ", where));
@@ -223,16 +233,18 @@ Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
         s.ink_bottom = b[3];
     }
     if (v.contains("look")) {
-        s.look = in.string(v, "look", where);
-        const bool hex = std::all_of(s.look.begin(), s.look.end(), [](char c) {
+        const std::string look = in.string(v, "look", where);
+        const bool hex = std::all_of(look.begin(), look.end(), [](char c) {
             return std::isxdigit(static_cast<unsigned char>(c));
         });
-        if (!hex || s.look.size() <= 6 || s.look.size() % 2 != 0)
+        if (!hex || look.size() <= 6 || look.size() % 2 != 0)
             in.fail(where, "\"look\" must be an even number of hex digits, more than six");
+        s.look = keep_words(words, look);
     }
     if (v.contains("thing")) {
-        s.thing = in.string(v, "thing", where);
-        if (s.thing.empty()) in.fail(where, "\"thing\" must not be empty");
+        const std::string thing = in.string(v, "thing", where);
+        if (thing.empty()) in.fail(where, "\"thing\" must not be empty");
+        s.thing = keep_words(words, thing);
     }
     s.speed = in.number_in_or(v, "speed", 1, fields::kScale, where);
     if (v.contains("silhouette")) {
@@ -266,11 +278,11 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
         const json sprites = doc["sprites"];
         in.object(sprites, "\"sprites\"");
         // In the order of their names: a sprite's id is its place in that order.
-        for (const auto& [key, value] : sprites.members()) {
-            const std::string name(key);
-            c.sprite_index.emplace(name, static_cast<SpriteId>(c.sprites.size()));
-            c.sprites.push_back(read_sprite(in, name, value));
-        }
+        const auto members = sprites.members();
+        c.sprites.reserve(members.size());
+        for (const auto& [key, value] : members)
+            c.sprites.push_back(read_sprite(in, std::string(key), value, c.sprite_words));
+        c.sprite_words.shrink_to_fit();
     }
 
     c.object_sprites.assign(registry.kind_count(), kNoSprite);
@@ -303,6 +315,9 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
     const json rooms = in.field(doc, "rooms", "");
     if (!rooms.is_array() || rooms.empty()) in.fail("", "\"rooms\" must be a non-empty array");
     const std::vector<json> room_list = rooms.elements();
+    // Each list is made as long as the text says, with no room to grow: the content is kept
+    // as loaded for the whole game.
+    c.rooms.reserve(room_list.size());
     for (std::size_t r = 0; r < room_list.size(); ++r) {
         const json& rv = room_list[r];
         std::string where = "room " + std::to_string(r + 1);
@@ -333,6 +348,7 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
         const json list = in.field(rv, "instances", where);
         if (!list.is_array()) in.fail(where, "\"instances\" must be an array");
         const std::vector<json> instances = list.elements();
+        room.instances.reserve(instances.size());
         for (std::size_t i = 0; i < instances.size(); ++i) {
             const json& iv = instances[i];
             const std::string iwhere = where + ": instance " + std::to_string(i + 1);

@@ -12,8 +12,10 @@ int Content::room_index(std::string_view name) const {
 }
 
 SpriteId Content::sprite(std::string_view name) const {
-    auto it = sprite_index.find(name);
-    return it == sprite_index.end() ? kNoSprite : it->second;
+    auto it = std::lower_bound(sprites.begin(), sprites.end(), name,
+                               [](const Sprite& s, std::string_view n) { return s.name < n; });
+    return it == sprites.end() || it->name != name ? kNoSprite
+                                                   : static_cast<SpriteId>(it - sprites.begin());
 }
 
 Game::Game(const Registry& registry, const Content& content, Platform platform,

@@ -11,14 +11,13 @@ std::uint16_t NameTable::intern(std::string_view name) {
         throw std::length_error("too many names");
     const auto id = static_cast<std::uint16_t>(m_names.size());
     m_names.emplace_back(name);
-    m_index.emplace(m_names.back(), id);
+    m_index.add(id, name, [this](std::uint16_t i) -> const std::string& { return m_names[i]; });
     return id;
 }
 
-std::optional<std::uint16_t> NameTable::find(std::string_view name) const {
-    auto it = m_index.find(name);
-    if (it == m_index.end()) return std::nullopt;
-    return it->second;
+void NameTable::shrink_to_fit() {
+    m_names.shrink_to_fit();
+    m_index.shrink_to_fit();
 }
 
 }  // namespace tb

@@ -1,12 +1,25 @@
 #include "runtime/registry.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace tb {
+namespace {
+
+// The name of each kind, by id, for the index of the names.
+auto names_of(const std::vector<ObjectKind>& kinds) {
+    return [&kinds](std::uint16_t id) -> const std::string& { return kinds[id].name; };
+}
+
+}  // namespace
 
 KindId Registry::kind(std::string_view name) {
-    const KindId id = m_kind_names.intern(name);
-    if (id == m_kinds.size()) m_kinds.push_back(ObjectKind{std::string(name)});
+    if (auto found = m_kind_index.find(name, names_of(m_kinds))) return *found;
+    if (m_kinds.size() >= std::numeric_limits<KindId>::max())
+        throw std::length_error("too many names");
+    const auto id = static_cast<KindId>(m_kinds.size());
+    m_kinds.push_back(ObjectKind{std::string(name)});
+    m_kind_index.add(id, name, names_of(m_kinds));
     return id;
 }
 
@@ -22,7 +35,7 @@ KindId Registry::define(std::string_view name, const Behaviour& behaviour, const
 }
 
 std::optional<KindId> Registry::find_kind(std::string_view name) const {
-    auto id = m_kind_names.find(name);
+    auto id = m_kind_index.find(name, names_of(m_kinds));
     if (!id || !m_kinds[*id].behaviour) return std::nullopt;
     return id;
 }
@@ -32,6 +45,14 @@ std::vector<std::string> Registry::undefined() const {
     for (const auto& k : m_kinds)
         if (!k.behaviour) out.push_back(k.name);
     return out;
+}
+
+void Registry::shrink_to_fit() {
+    m_kinds.shrink_to_fit();
+    m_kind_index.shrink_to_fit();
+    m_sounds.shrink_to_fit();
+    m_rooms.shrink_to_fit();
+    m_rows.shrink_to_fit();
 }
 
 }  // namespace tb

@@ -27,10 +27,10 @@ public:
     // Keeps a table row alive as long as the registry and returns a stable pointer to it.
     template <class T>
     const T* keep(T row) {
-        auto owned = std::make_shared<const T>(std::move(row));
-        const T* raw = owned.get();
-        m_rows.push_back(std::move(owned));
-        return raw;
+        auto owned = std::make_unique<const T>(std::move(row));
+        m_rows.emplace_back(owned.get(),
+                            [](const void* kept) { delete static_cast<const T*>(kept); });
+        return owned.release();
     }
 
     std::optional<KindId> find_kind(std::string_view name) const;
@@ -44,13 +44,16 @@ public:
 
     // Names that were declared (named by another object) but never defined.
     std::vector<std::string> undefined() const;
+    // Gives back the tables' room to grow, once every object is defined.
+    void shrink_to_fit();
 
 private:
-    NameTable m_kind_names;
-    std::vector<ObjectKind> m_kinds;
+    std::vector<ObjectKind> m_kinds;  // by id; each holds its name
+    NameIndex m_kind_index;
     NameTable m_sounds;
     NameTable m_rooms;
-    std::vector<std::shared_ptr<const void>> m_rows;
+    // Each row with the way to delete it (a row has no count of owners to keep).
+    std::vector<std::unique_ptr<const void, void (*)(const void*)>> m_rows;
 };
 
 // Every object of Tindlebox, defined by the subsystems' tables.
