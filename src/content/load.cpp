@@ -174,16 +174,7 @@ class Reader {
     std::string m_file;
 };
 
-// Adds a text to the sprites' words and gives its part of them.
-TextPart keep_words(std::string& words, std::string_view text) {
-    const TextPart part{static_cast<std::uint32_t>(words.size()),
-                        static_cast<std::uint32_t>(text.size())};
-    words += text;
-    return part;
-}
-
-// A sprite; its look and thing go to the end of `words`.
-Sprite read_sprite(const Reader& in, const std::string& name, const json& v, std::string& words) {
+Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
     const std::string where = "sprite " + name;
     in.object(v, fields::kSprite, where);
     Sprite s;
@@ -233,18 +224,16 @@ Sprite read_sprite(const Reader& in, const std::string& name, const json& v, std
         s.ink_bottom = b[3];
     }
     if (v.contains("look")) {
-        const std::string look = in.string(v, "look", where);
-        const bool hex = std::all_of(look.begin(), look.end(), [](char c) {
+        s.look = in.string(v, "look", where);
+        const bool hex = std::all_of(s.look.begin(), s.look.end(), [](char c) {
             return std::isxdigit(static_cast<unsigned char>(c));
         });
-        if (!hex || look.size() <= 6 || look.size() % 2 != 0)
+        if (!hex || s.look.size() <= 6 || s.look.size() % 2 != 0)
             in.fail(where, "\"look\" must be an even number of hex digits, more than six");
-        s.look = keep_words(words, look);
     }
     if (v.contains("thing")) {
-        const std::string thing = in.string(v, "thing", where);
-        if (thing.empty()) in.fail(where, "\"thing\" must not be empty");
-        s.thing = keep_words(words, thing);
+        s.thing = in.string(v, "thing", where);
+        if (s.thing.empty()) in.fail(where, "\"thing\" must not be empty");
     }
     s.speed = in.number_in_or(v, "speed", 1, fields::kScale, where);
     if (v.contains("silhouette")) {
@@ -280,9 +269,9 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
         // In the order of their names: a sprite's id is its place in that order.
         const auto members = sprites.members();
         c.sprites.reserve(members.size());
-        for (const auto& [key, value] : members)
-            c.sprites.push_back(read_sprite(in, std::string(key), value, c.sprite_words));
-        c.sprite_words.shrink_to_fit();
+        for (const auto& [key, value] : members) {
+            c.sprites.push_back(read_sprite(in, std::string(key), value));
+        }
     }
 
     c.object_sprites.assign(registry.kind_count(), kNoSprite);

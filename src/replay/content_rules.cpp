@@ -50,7 +50,7 @@ void size_rules(const std::string& room, SizeQuestion question, const std::vecto
     std::vector<const Seen*> numerals, capitals, small, short_small;
     for (const Seen& s : seen) {
         if (!is_target(s.role)) continue;
-        const std::string_view t = s.thing;
+        const std::string& t = s.sprite->thing;
         if (all_digits(t))
             numerals.push_back(&s);
         else if (capital(t))
@@ -159,7 +159,7 @@ void look_rules(const std::string& room, const std::vector<Seen>& seen,
             if (!is_target(a.role) || !is_target(b.role)) continue;
             // Two copies of one piece are one letter to place twice: either fits.
             if (a.kind == b.kind && a.sprite == b.sprite) continue;
-            const auto d = look_distance(a.look, b.look);
+            const auto d = look_distance(a.sprite->look, b.sprite->look);
             if (!d || d->bits > kAlikeBits || d->colour > kAlikeColour) continue;
             const double ha = a.ink.height(), hb = b.ink.height();
             if (std::max(ha, hb) > std::min(ha, hb) * (1 + kAlikeSize))
@@ -177,7 +177,7 @@ int hex_value(char c) {
 
 }  // namespace
 
-std::optional<LookDistance> look_distance(std::string_view a, std::string_view b) {
+std::optional<LookDistance> look_distance(const std::string& a, const std::string& b) {
     if (a.empty() || a.size() != b.size() || a.size() <= 6) return std::nullopt;
     LookDistance d;
     const std::size_t hash = a.size() - 6;

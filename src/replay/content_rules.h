@@ -37,6 +37,6 @@ struct LookDistance {
     int bits = 0;
     int colour = 0;
 };
-std::optional<LookDistance> look_distance(std::string_view a, std::string_view b);
+std::optional<LookDistance> look_distance(const std::string& a, const std::string& b);
 
 }  // namespace tb::replay

@@ -32,7 +32,7 @@ void game_look_rules(const Registry& registry, const Content& content,
     struct Use {
         std::string thing;
         std::string room;
-        std::string_view look;
+        const Sprite* sprite;
     };
     std::map<std::string, Use> by_picture;
     std::set<std::string> reported;
@@ -40,12 +40,12 @@ void game_look_rules(const Registry& registry, const Content& content,
         for (const Seen& s : seen_in(registry, content, room)) {
             if (!(is_target(s.role) || s.role == Role::WordPicture) || s.sprite->pictures.empty())
                 continue;
-            std::string thing(s.thing);
+            std::string thing = s.sprite->thing;
             if (s.role == Role::WordPicture) thing = word_of(registry, *s.kind);
             // Letters and numerals are the font's, told apart where they stand together.
             if (thing.empty() || glyph(thing)) continue;
             const std::string& picture = s.sprite->pictures.front();
-            auto [it, fresh] = by_picture.emplace(picture, Use{thing, room.name, s.look});
+            auto [it, fresh] = by_picture.emplace(picture, Use{thing, room.name, s.sprite});
             if (!fresh && family(it->second.thing) != family(thing) &&
                 reported.insert(picture).second)
                 problems.push_back("picture " + picture + " stands for two " +
@@ -60,7 +60,7 @@ void game_look_rules(const Registry& registry, const Content& content,
             // Variants of one thing (a clock at 3 and at 4: "clock:3", "clock:4") are told
             // apart where they stand side by side, by the rule of the room.
             if (a.thing == b.thing || family(a.thing) == family(b.thing)) continue;
-            const auto d = look_distance(a.look, b.look);
+            const auto d = look_distance(a.sprite->look, b.sprite->look);
             if (!d || d->bits > kNearCopyBits || d->colour > kNearCopyColour) continue;
             problems.push_back("pictures " + uses[i].first + " (" + a.thing + ", room " + a.room +
                                ") and " + uses[j].first + " (" + b.thing + ", room " + b.room +

@@ -50,7 +50,7 @@ std::vector<Seen> seen_in(const Registry& registry, const Content& content, cons
         if (p.sprite == kNoSprite) continue;
         const Sprite& s = content.sprites[p.sprite];
         const ObjectKind& kind = registry.at(p.kind);
-        out.push_back({&kind, &p, &s, content.look_of(s), content.thing_of(s), role_of(kind),
+        out.push_back({&kind, &p, &s, role_of(kind),
                        placed(p, s, s.bbox_left, s.bbox_top, s.bbox_right, s.bbox_bottom),
                        placed(p, s, s.ink_left, s.ink_top, s.ink_right, s.ink_bottom)});
     }
@@ -79,26 +79,26 @@ bool is_touched(Role r) {
     return is_target(r) || r == Role::Shadow || r == Role::Dummy || r == Role::WordPicture;
 }
 
-bool all_digits(std::string_view t) {
+bool all_digits(const std::string& t) {
     return !t.empty() &&
            std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The small letters that stand between the base line and the x-height, with no ascender or
 // descender.
-bool short_small_letter(std::string_view t) {
+bool short_small_letter(const std::string& t) {
     return t.size() == 1 && std::string_view("acemnorsuvwxz").find(t[0]) != std::string_view::npos;
 }
 
-bool small_letter(std::string_view t) {
+bool small_letter(const std::string& t) {
     return t.size() == 1 && t[0] >= 'a' && t[0] <= 'z';
 }
 
-bool capital(std::string_view t) {
+bool capital(const std::string& t) {
     return t.size() == 1 && t[0] >= 'A' && t[0] <= 'Z';
 }
 
-bool glyph(std::string_view t) {
+bool glyph(const std::string& t) {
     return all_digits(t) || capital(t) || small_letter(t);
 }
 

@@ -27,7 +27,6 @@ struct Seen {
     const ObjectKind* kind;
     const Placement* at;
     const Sprite* sprite;
-    std::string_view look, thing;  // the sprite's (Content::look_of, Content::thing_of)
     Role role;
     Rect box;
     Rect ink;
@@ -48,11 +47,11 @@ bool is_touched(Role r);
 
 // What a sprite's thing is: a numeral, a capital, a small letter (one with no ascender or
 // descender), any of them.
-bool all_digits(std::string_view t);
-bool capital(std::string_view t);
-bool small_letter(std::string_view t);
-bool short_small_letter(std::string_view t);
-bool glyph(std::string_view t);
+bool all_digits(const std::string& t);
+bool capital(const std::string& t);
+bool small_letter(const std::string& t);
+bool short_small_letter(const std::string& t);
+bool glyph(const std::string& t);
 
 // The rules of the whole game: pictures told apart across the game, boards of a run.
 void game_look_rules(const Registry& registry, const Content& content,

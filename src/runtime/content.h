@@ -1,20 +1,13 @@
 // The content the game is built with: the room order, each room's instances, the sprites.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "runtime/ids.h"
 
 namespace tb {
-
-// A part of a text: where it begins and how many bytes it runs.
-struct TextPart {
-    std::uint32_t offset = 0, length = 0;
-};
 
 struct Sprite {
     std::string name;
@@ -30,13 +23,11 @@ struct Sprite {
     bool silhouette = false;
     // What is drawn, in sprite pixels (the content measures it); the whole image if not given.
     double ink_left = 0, ink_top = 0, ink_right = 0, ink_bottom = 0;
-    // The next two are read by the checks of the content, never in play; their text is kept
-    // in Content::sprite_words (Content::look_of, Content::thing_of).
     // How the picture looks, for telling pictures apart: a difference hash of what is drawn
     // followed by its mean colour (the last six hex digits); empty if not measured.
-    TextPart look;
+    std::string look;
     // What the picture shows ("bag", "7", "A", "a"): a numeral or a letter as itself.
-    TextPart thing;
+    std::string thing;
     int frame_count() const { return pictures.empty() ? 1 : static_cast<int>(pictures.size()); }
 };
 
@@ -64,8 +55,6 @@ struct Content {
     // In the order of their names (as bytes): a sprite's id is its place, and sprite() finds
     // a name by halving the list.
     std::vector<Sprite> sprites;
-    // The sprites' looks and things, end to end: one text for all, not a string each.
-    std::string sprite_words;
     // The sprite of each object (by id) for the instances the game creates; kNoSprite if none.
     std::vector<SpriteId> object_sprites;
     // Recording files by sound name; may be empty (the headless driver plays nothing).
@@ -73,13 +62,6 @@ struct Content {
 
     int room_index(std::string_view name) const;
     SpriteId sprite(std::string_view name) const;
-    std::string_view look_of(const Sprite& s) const { return words(s.look); }
-    std::string_view thing_of(const Sprite& s) const { return words(s.thing); }
-
-  private:
-    std::string_view words(TextPart part) const {
-        return std::string_view(sprite_words).substr(part.offset, part.length);
-    }
 };
 
 }  // namespace tb
