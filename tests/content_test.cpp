@@ -93,8 +93,8 @@ TEST(Content, SpritesAreFoundByNameAndKeepTheirLooksAndThings) {
         ASSERT_EQ(c.sprite(k.name), k.id) << k.name;
         const Sprite& s = c.sprites[static_cast<std::size_t>(k.id)];
         EXPECT_EQ(s.name, k.name);
-        EXPECT_EQ(c.look_of(s), k.look) << k.name;
-        EXPECT_EQ(c.thing_of(s), k.thing) << k.name;
+        EXPECT_EQ(s.look, k.look) << k.name;
+        EXPECT_EQ(s.thing, k.thing) << k.name;
     }
     EXPECT_EQ(c.rooms.at(0).instances.at(0).sprite, 2);
     for (const char* absent : {"", "spr_", "spr_0", "spr_b", "spr_mm", "spr_zz", "t"})
