@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
     fprintf(stderr, "first frame on screen %.0f ms after the start\n", now_ms() - start);
+    SDL_Delay(300); /* long enough for the bench's reading of its memory map to see it whole */
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
     SDL_Quit();
@@ -450,11 +451,14 @@ def page_section(add, d):
         add(f"| Heaps, stacks, the program | {mib(pg['rest_kb'])} | {mib(pb['rest_kb'])} |")
         add(f"| All | {mib(pg['total_kb'])} | {mib(pb['total_kb'])} |")
         add("")
-        add("The one library beyond the bare window's is libmpg123 (the parts of the C++ library "
-            "the game uses are in the program): the game draws its SVGs itself, straight into "
-            "the software renderer's textures, and loads SDL2_image only for a bitmap picture or "
-            "a screenshot and SDL2_ttf only for text. A library's mapped pages that its loading "
-            "touches stay resident whether the game uses it or not.")
+        more = pg["libraries"] - pb["libraries"]
+        add(("The game maps the same libraries as the bare window: libmpg123, the one it links "
+             "beyond SDL2, comes with SDL's own dependencies too. " if more <= 0 else
+             f"The game maps {more} libraries beyond the bare window's. ") +
+            "The parts of the C++ library the game uses are in the program; it draws its SVGs "
+            "itself, straight into the software renderer's textures, and loads SDL2_image only "
+            "for a bitmap picture or a screenshot and SDL2_ttf only for text. A library's "
+            "pages that its loading touches stay resident whether the game uses them or not.")
         add("")
     if w.get("frames"):
         add(f"The whole game autoplayed (`tindlebox --autoplay --unpaced`: every activity from its "

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "content/load.h"
 #include "frontend/svg/draw.h"
 #include "frontend/svg/read.h"
-#include "content/load.h"
 
 namespace tb::svg {
 namespace {
@@ -57,10 +57,10 @@ TEST(Svg, EachPartOfSvgCoversWhatItShould) {
     struct Case {
         const char* what;
         std::string body;
-        int size;        // the picture's side; drawn at that size unless `drawn` says
+        int size;  // the picture's side; drawn at that size unless `drawn` says
         int drawn;
-        double area;     // pixels covered, counted by alpha
-        double within;   // how far the area may be from that, as a share
+        double area;    // pixels covered, counted by alpha
+        double within;  // how far the area may be from that, as a share
     };
     const Case cases[] = {
         {"a rectangle", "<rect x=\"5\" y=\"5\" width=\"10\" height=\"10\" fill=\"#f00\"/>", 20, 20,
@@ -68,14 +68,16 @@ TEST(Svg, EachPartOfSvgCoversWhatItShould) {
         {"a rectangle drawn twice the size", "<rect x=\"5\" y=\"5\" width=\"10\" height=\"10\"/>",
          20, 40, 400, 0.001},
         {"a circle", "<circle cx=\"20\" cy=\"20\" r=\"15\"/>", 40, 40, kPi * 225, 0.01},
-        {"an ellipse turned", "<ellipse cx=\"20\" cy=\"20\" rx=\"16\" ry=\"6\" "
-                              "transform=\"rotate(30 20 20)\"/>", 40, 40, kPi * 96, 0.01},
-        {"a circle from two arcs", "<path d=\"M5 20 A15 15 0 0 1 35 20 A15 15 0 0 1 5 20 Z\"/>",
-         40, 40, kPi * 225, 0.01},
+        {"an ellipse turned",
+         "<ellipse cx=\"20\" cy=\"20\" rx=\"16\" ry=\"6\" "
+         "transform=\"rotate(30 20 20)\"/>",
+         40, 40, kPi * 96, 0.01},
+        {"a circle from two arcs", "<path d=\"M5 20 A15 15 0 0 1 35 20 A15 15 0 0 1 5 20 Z\"/>", 40,
+         40, kPi * 225, 0.01},
         {"relative commands", "<path d=\"m5 5 h10 v10 h-10 z\"/>", 20, 20, 100, 0.001},
         {"a polygon", "<polygon points=\"0,0 20,0 0,20\"/>", 20, 20, 200, 0.005},
-        {"a quadratic curve closed", "<path d=\"M0 20 Q10 0 20 20 Z\"/>", 20, 20,
-         2.0 / 3 * 20 * 10, 0.01},
+        {"a quadratic curve closed", "<path d=\"M0 20 Q10 0 20 20 Z\"/>", 20, 20, 2.0 / 3 * 20 * 10,
+         0.01},
         {"even-odd leaves the hole",
          "<path fill-rule=\"evenodd\" d=\"M0 0 H20 V20 H0 Z M5 5 H15 V15 H5 Z\"/>", 20, 20, 300,
          0.001},
@@ -90,15 +92,19 @@ TEST(Svg, EachPartOfSvgCoversWhatItShould) {
          "<line x1=\"4\" y1=\"10\" x2=\"36\" y2=\"10\" stroke=\"#000\" stroke-width=\"4\" "
          "stroke-linecap=\"round\"/>",
          40, 40, 32 * 4 + kPi * 4, 0.01},
-        {"a dashed line", "<line x1=\"0\" y1=\"10\" x2=\"32\" y2=\"10\" stroke=\"#000\" "
-                          "stroke-width=\"2\" stroke-dasharray=\"4 4\"/>", 40, 40, 16 * 2, 0.01},
+        {"a dashed line",
+         "<line x1=\"0\" y1=\"10\" x2=\"32\" y2=\"10\" stroke=\"#000\" "
+         "stroke-width=\"2\" stroke-dasharray=\"4 4\"/>",
+         40, 40, 16 * 2, 0.01},
         {"a stroke of a square, mitred",
          "<rect x=\"10\" y=\"10\" width=\"20\" height=\"20\" fill=\"none\" stroke=\"#000\" "
-         "stroke-width=\"4\"/>", 40, 40, 24 * 24 - 16 * 16, 0.005},
+         "stroke-width=\"4\"/>",
+         40, 40, 24 * 24 - 16 * 16, 0.005},
         {"half opacity", "<rect width=\"10\" height=\"10\" opacity=\"0.5\"/>", 10, 10, 50, 0.01},
         {"a group's transform and fill",
          "<g transform=\"translate(10 0) scale(2)\" fill=\"#0f0\"><rect width=\"5\" "
-         "height=\"5\"/></g>", 20, 20, 100, 0.001},
+         "height=\"5\"/></g>",
+         20, 20, 100, 0.001},
         {"nothing in defs is drawn", "<defs><rect width=\"10\" height=\"10\"/></defs>", 10, 10, 0,
          0},
         {"fill none", "<rect width=\"10\" height=\"10\" fill=\"none\"/>", 10, 10, 0, 0},
@@ -111,9 +117,11 @@ TEST(Svg, EachPartOfSvgCoversWhatItShould) {
 }
 
 TEST(Svg, ColoursAndGradientsArePaintedAsWritten) {
-    const Drawn flat = draw_text(svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#3b2a4a\"/>"), 4, 4);
+    const Drawn flat =
+        draw_text(svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#3b2a4a\"/>"), 4, 4);
     EXPECT_EQ(flat.at(1, 1), 0xff3b2a4au);
-    const Drawn shorthand = draw_text(svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#fa0\"/>"), 4, 4);
+    const Drawn shorthand =
+        draw_text(svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#fa0\"/>"), 4, 4);
     EXPECT_EQ(shorthand.at(2, 2), 0xffffaa00u);
     // A colour at part opacity keeps its own colour; its alpha is the opacity.
     const Drawn faint = draw_text(
@@ -140,19 +148,20 @@ TEST(Svg, ColoursAndGradientsArePaintedAsWritten) {
     EXPECT_GE(grey(99), 251);
     EXPECT_EQ(sky.alpha(5, 50), 255);
     // A radial one, from its centre out to its radius and as the last stop beyond.
-    const Drawn sun = draw_text(
-        svg(100, 100,
-            "<defs><radialGradient id=\"sun\"><stop offset=\"0\" stop-color=\"#000000\"/>"
-            "<stop offset=\"1\" stop-color=\"#ffffff\"/></radialGradient></defs>"
-            "<rect width=\"100\" height=\"100\" fill=\"url(#sun)\"/>"),
-        100, 100);
+    const Drawn sun =
+        draw_text(svg(100, 100,
+                      "<defs><radialGradient id=\"sun\"><stop offset=\"0\" stop-color=\"#000000\"/>"
+                      "<stop offset=\"1\" stop-color=\"#ffffff\"/></radialGradient></defs>"
+                      "<rect width=\"100\" height=\"100\" fill=\"url(#sun)\"/>"),
+                  100, 100);
     auto sun_grey = [&](int x, int y) { return static_cast<int>(sun.at(x, y) & 0xff); };
     EXPECT_LE(sun_grey(50, 50), 4);
     EXPECT_NEAR(sun_grey(75, 50), 128, 6);
     EXPECT_NEAR(sun_grey(50, 25), 128, 6);
     EXPECT_EQ(sun_grey(2, 2), 255);
     // A gradient that is not there paints nothing.
-    const Drawn missing = draw_text(svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"url(#no)\"/>"), 4, 4);
+    const Drawn missing =
+        draw_text(svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"url(#no)\"/>"), 4, 4);
     EXPECT_EQ(missing.area(), 0);
 }
 
@@ -169,7 +178,8 @@ TEST(Svg, ThePictureKeepsItsShapeInTheSizeAsked) {
     EXPECT_EQ(in_tall.height, 544);
     // A viewBox smaller than the picture's size scales what is in it.
     const Drawn doubled = draw_text(
-        "<svg width=\"20\" height=\"20\" viewBox=\"0 0 10 10\"><rect width=\"5\" height=\"5\"/></svg>",
+        "<svg width=\"20\" height=\"20\" viewBox=\"0 0 10 10\"><rect width=\"5\" "
+        "height=\"5\"/></svg>",
         20, 20);
     EXPECT_NEAR(doubled.area(), 100, 0.1);
     EXPECT_EQ(doubled.alpha(9, 9), 255);
@@ -191,11 +201,12 @@ TEST(Svg, AFileThatIsNotAnSvgOfThisKindIsRefusedWithTheReason) {
         {"<svg width=\"10\" height=\"10\"><g><rect width=\"5\" height=\"5\"/>", "cut short"},
         {"<svg width=\"10\" height=\"10\"><rect width=\"5\" height=\"5", "cut short"},
         {"<svg width=\"10\" height=\"10\"><g></rect></g></svg>", "do not match"},
-        {"<svg width=\"10\" height=\"10\">" + std::string(100, ' ') + [] {
-             std::string deep;
-             for (int i = 0; i < 100; ++i) deep += "<g>";
-             return deep;
-         }(),
+        {"<svg width=\"10\" height=\"10\">" + std::string(100, ' ') +
+             [] {
+                 std::string deep;
+                 for (int i = 0; i < 100; ++i) deep += "<g>";
+                 return deep;
+             }(),
          "nested"},
     };
     for (const Case& c : cases) {

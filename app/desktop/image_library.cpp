@@ -18,7 +18,6 @@ struct ImageLibrary::Calls {
     decltype(&IMG_Init) init = nullptr;
     decltype(&IMG_Quit) quit = nullptr;
     decltype(&IMG_Load_RW) load_rw = nullptr;
-    decltype(&IMG_LoadSizedSVG_RW) load_sized_svg_rw = nullptr;
     decltype(&IMG_SavePNG) save_png = nullptr;
 };
 
@@ -75,7 +74,6 @@ bool ImageLibrary::load(std::string& why) {
     }
     if (!(find(img->handle, "IMG_Init", img->init) && find(img->handle, "IMG_Quit", img->quit) &&
           find(img->handle, "IMG_Load_RW", img->load_rw) &&
-          find(img->handle, "IMG_LoadSizedSVG_RW", img->load_sized_svg_rw) &&
           find(img->handle, "IMG_SavePNG", img->save_png))) {
         m_log.line("no pictures and no screenshots: " + m_library + " lacks " + SDL_GetError());
         SDL_UnloadObject(img->handle);
@@ -94,16 +92,6 @@ SDL_Surface* ImageLibrary::read_bitmap(std::string_view bytes, std::string& why)
     if (!rw) return nullptr;
     SDL_Surface* s = m_img->load_rw(rw, 1);
     if (!s) why = SDL_GetError();
-    return s;
-}
-
-SDL_Surface* ImageLibrary::read_svg(std::string_view svg, int width, int height, std::string& why) {
-    if (!load(why)) return nullptr;
-    SDL_RWops* rw = read_from(svg, why);
-    if (!rw) return nullptr;
-    SDL_Surface* s = m_img->load_sized_svg_rw(rw, width, height);
-    if (!s) why = SDL_GetError();
-    SDL_RWclose(rw);
     return s;
 }
 

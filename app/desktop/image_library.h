@@ -1,12 +1,12 @@
-// SDL2_image: the bitmap pictures of the content are read with it, the screenshots written with
-// it, and for now the SVGs rasterised with it (svg_picture.h).
+// SDL2_image: the bitmap pictures of the content are read with it and the screenshots written
+// with it. The SVGs are not: the game draws them itself (svg_picture.h).
 //
 // The game is not linked with it: Debian's SDL2_image brings libtiff, libwebp, libjpeg, libpng
 // and more, some 0.8 MiB of memory at start whether anything of theirs is used or not. It is
-// opened the first time a picture is read or a screenshot written, from the library file
+// opened the first time a bitmap picture is read or a screenshot written, from the library file
 // TB_IMG_LIBRARY names (the build sets it). A library that cannot be loaded is told once, in one
-// line; every picture then fails as a missing one does (told, not drawn) and no screenshot is
-// written. The game plays on.
+// line; every bitmap picture then fails as a missing one does (told, not drawn) and no screenshot
+// is written. The game plays on.
 #pragma once
 
 #include <memory>
@@ -38,9 +38,6 @@ class ImageLibrary {
     // A bitmap picture (PNG, JPEG...) read from its bytes, at its own size; null on failure.
     // The caller frees it (SDL_FreeSurface).
     SDL_Surface* read_bitmap(std::string_view bytes, std::string& why);
-    // An SVG rasterised to fit in width x height pixels, keeping its shape; null on failure.
-    // Only svg_picture.cpp calls it: the game's SVGs go through rasterise_svg.
-    SDL_Surface* read_svg(std::string_view svg, int width, int height, std::string& why);
     // Writes the surface to the file as a PNG; false on failure.
     bool save_png(SDL_Surface* surface, const std::string& file, std::string& why);
 

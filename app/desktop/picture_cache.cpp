@@ -109,13 +109,14 @@ namespace {
 // Every drawn pixel of 32-bit 0xAARRGGBB pixels becomes the shadow colour, at the shadow's
 // strength of its coverage.
 void make_silhouette(std::uint32_t* pixels, PixelSize size, int pitch) {
-    constexpr std::uint32_t shadow = std::uint32_t{kShadowRed} << 16 |
-                                     std::uint32_t{kShadowGreen} << 8 | kShadowBlue;
+    constexpr std::uint32_t shadow =
+        std::uint32_t{kShadowRed} << 16 | std::uint32_t{kShadowGreen} << 8 | kShadowBlue;
     for (int y = 0; y < size.height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
                                                      static_cast<std::ptrdiff_t>(y) * pitch);
         for (int x = 0; x < size.width; ++x) {
-            const auto a = static_cast<std::uint32_t>(std::lround((row[x] >> 24) * kShadowStrength));
+            const auto a =
+                static_cast<std::uint32_t>(std::lround((row[x] >> 24) * kShadowStrength));
             row[x] = a << 24 | shadow;
         }
     }

@@ -154,9 +154,6 @@ TEST(ImageLibrary, AMissingLibraryIsToldOnceAndEveryCallFails) {
     TempFolder folder;
     for (int round = 0; round < 2; ++round) {
         std::string why;
-        EXPECT_EQ(images.read_svg(kHalves, 50, 50, why), nullptr);
-        EXPECT_FALSE(why.empty());
-        why.clear();
         EXPECT_EQ(images.read_bitmap("\x89PNG", why), nullptr);
         EXPECT_FALSE(why.empty());
         why.clear();
@@ -171,9 +168,9 @@ TEST(ImageLibrary, AMissingLibraryIsToldOnceAndEveryCallFails) {
     EXPECT_EQ(told.find('\n'), told.size() - 1) << "told once: " << told;
 }
 
-// The game's pictures, an SVG and a PNG, with no image library: each is a picture that cannot
-// be drawn (nothing drawn, told once naming it), as a missing file is; the library is told once.
-// The game draws its SVGs itself: without the library only the bitmaps fail, as missing ones do.
+// The game's pictures, an SVG and a PNG, with no image library: the game draws its SVGs itself,
+// so only the bitmap is a picture that cannot be drawn (nothing drawn, told once naming it), as
+// a missing file is; the library is told once.
 TEST(ImageLibrary, WithoutItTheSvgsAreDrawnAndTheBitmapsFailAsMissingOnes) {
     TempFolder folder;
     folder.write("halves.svg", kHalves);

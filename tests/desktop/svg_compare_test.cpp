@@ -72,7 +72,8 @@ TEST(SvgAgainstSdlImage, EveryContentPictureIsDrawnAlike) {
             EXPECT_NEAR(f.width, theirs->w, 1) << file;
             EXPECT_NEAR(f.height, theirs->h, 1) << file;
             std::vector<std::uint32_t> ours(static_cast<std::size_t>(f.width * f.height), 0);
-            ASSERT_TRUE(tb::svg::draw(*picture, f.scale, {ours.data(), f.width, f.height, f.width}));
+            ASSERT_TRUE(
+                tb::svg::draw(*picture, f.scale, {ours.data(), f.width, f.height, f.width}));
 
             const int w = std::min(f.width, theirs->w), h = std::min(f.height, theirs->h);
             double sum = 0;

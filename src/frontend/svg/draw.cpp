@@ -74,13 +74,13 @@ void extent(const Shape& s, Point& lo, Point& hi) {
 }
 
 class Painter {
-public:
+  public:
     Painter(const Picture& picture, Canvas canvas)
         : m_picture(picture), m_canvas(canvas), m_coverage(canvas.width, canvas.height) {}
 
     bool shape(const Shape& s, double scale);
 
-private:
+  private:
     void paint(const std::vector<Polygon>& polygons, bool even_odd, const Paint& paint,
                double opacity, const Shape& s, const Matrix& m);
 
@@ -137,7 +137,8 @@ void Painter::paint(const std::vector<Polygon>& polygons, bool even_odd, const P
         table.resize(kSteps + 1);
         for (int i = 0; i <= kSteps; ++i) {
             double o = 1;
-            gradient_at(*g, static_cast<double>(i) / kSteps, table[static_cast<std::size_t>(i)].first, o);
+            gradient_at(*g, static_cast<double>(i) / kSteps,
+                        table[static_cast<std::size_t>(i)].first, o);
             table[static_cast<std::size_t>(i)].second = static_cast<float>(o);
         }
     }

@@ -52,13 +52,13 @@ void arc(Polygon& out, Point c, double r, Point from, double turn) {
 }
 
 class Stroker {
-public:
+  public:
     Stroker(const StrokeLook& look, std::vector<Polygon>& out, std::size_t& budget)
         : m_look(look), m_out(out), m_budget(budget) {}
 
     bool line(const Polygon& pts, bool closed);
 
-private:
+  private:
     bool emit(Polygon p) {
         if (p.size() < 3) return true;
         if (p.size() > m_budget) return false;
@@ -140,7 +140,9 @@ bool Stroker::dot(Point c) {
         return emit(std::move(circle));
     }
     if (m_look.cap == Cap::Square)
-        return emit({{c.x - hw, c.y - hw}, {c.x + hw, c.y - hw}, {c.x + hw, c.y + hw},
+        return emit({{c.x - hw, c.y - hw},
+                     {c.x + hw, c.y - hw},
+                     {c.x + hw, c.y + hw},
                      {c.x - hw, c.y + hw}});
     return true;
 }

@@ -1,7 +1,7 @@
 #include "frontend/svg/path_data.h"
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace tb::svg {
@@ -77,8 +77,8 @@ void cubic_to(SubPath& p, Point c1, Point c2, Point to) {
 
 // An elliptical arc from `from` to `to` as cubic curves of at most a quarter turn each: its
 // centre found from the two ends, the radii grown when they cannot reach.
-void arc_to(SubPath& p, Point from, double rx, double ry, double angle_deg, bool large,
-            bool sweep, Point to) {
+void arc_to(SubPath& p, Point from, double rx, double ry, double angle_deg, bool large, bool sweep,
+            Point to) {
     rx = std::fabs(rx);
     ry = std::fabs(ry);
     if ((from.x == to.x && from.y == to.y)) return;
@@ -137,14 +137,7 @@ void arc_to(SubPath& p, Point from, double rx, double ry, double angle_deg, bool
 }
 
 bool is_command(char c) {
-    switch (c) {
-        case 'M': case 'm': case 'L': case 'l': case 'H': case 'h': case 'V': case 'v':
-        case 'C': case 'c': case 'S': case 's': case 'Q': case 'q': case 'T': case 't':
-        case 'A': case 'a': case 'Z': case 'z':
-            return true;
-        default:
-            return false;
-    }
+    return c != '\0' && std::string_view("MmLlHhVvCcSsQqTtAaZz").find(c) != std::string_view::npos;
 }
 
 // An arc's flag: a single 0 or 1, which may stand against the next number ("01").
@@ -182,8 +175,8 @@ std::vector<SubPath> path_data(std::string_view d) {
     char command = 0;
     for (;;) {
         std::size_t i = 0;
-        while (i < d.size() && (d[i] == ' ' || d[i] == ',' || d[i] == '\t' || d[i] == '\n' ||
-                                d[i] == '\r'))
+        while (i < d.size() &&
+               (d[i] == ' ' || d[i] == ',' || d[i] == '\t' || d[i] == '\n' || d[i] == '\r'))
             ++i;
         d.remove_prefix(i);
         if (d.empty()) break;

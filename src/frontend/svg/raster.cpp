@@ -48,7 +48,8 @@ void Coverage::fill(const std::vector<Polygon>& polygons, bool even_odd, const R
     if (m_edges.empty()) return;
     std::sort(m_edges.begin(), m_edges.end(),
               [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-    const int y_first = static_cast<int>(std::clamp(std::floor(top), 0.0, static_cast<double>(m_height)));
+    const int y_first =
+        static_cast<int>(std::clamp(std::floor(top), 0.0, static_cast<double>(m_height)));
     const int y_last =
         static_cast<int>(std::clamp(std::ceil(bottom), 0.0, static_cast<double>(m_height - 1)));
     std::size_t next = 0;
@@ -91,7 +92,8 @@ void Coverage::fill(const std::vector<Polygon>& polygons, bool even_odd, const R
         // What is left past the last pixel of the row.
         m_delta[static_cast<std::size_t>(x1)] = 0;
         m_direct[static_cast<std::size_t>(x1)] = 0;
-        if (x1 + 1 < static_cast<int>(m_delta.size())) m_delta[static_cast<std::size_t>(x1) + 1] = 0;
+        if (x1 + 1 < static_cast<int>(m_delta.size()))
+            m_delta[static_cast<std::size_t>(x1) + 1] = 0;
         row(y, x0, x1, m_cover.data());
     }
 }

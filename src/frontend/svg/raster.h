@@ -13,14 +13,14 @@ namespace tb::svg {
 inline constexpr int kSubsamples = 5;
 
 class Coverage {
-public:
+  public:
     Coverage(int width, int height);
 
     // `row(y, x0, x1, cover)`: pixels x0 to x1 - 1 of row y, cover[x] from 0 to 1 (indexed by x).
     using Row = std::function<void(int y, int x0, int x1, const float* cover)>;
     void fill(const std::vector<Polygon>& polygons, bool even_odd, const Row& row);
 
-private:
+  private:
     struct Edge {
         double x0, y0, x1, y1;
         int dir;

@@ -42,10 +42,10 @@ struct NamedColour {
     std::uint32_t rgb;
 };
 constexpr NamedColour kNamedColours[] = {
-    {"black", 0x000000},  {"white", 0xffffff}, {"red", 0xff0000},    {"green", 0x008000},
+    {"black", 0x000000},  {"white", 0xffffff},  {"red", 0xff0000},    {"green", 0x008000},
     {"blue", 0x0000ff},   {"yellow", 0xffff00}, {"orange", 0xffa500}, {"purple", 0x800080},
-    {"gray", 0x808080},   {"grey", 0x808080},  {"brown", 0xa52a2a},  {"pink", 0xffc0cb},
-    {"silver", 0xc0c0c0}, {"navy", 0x000080},  {"lime", 0x00ff00},   {"gold", 0xffd700},
+    {"gray", 0x808080},   {"grey", 0x808080},   {"brown", 0xa52a2a},  {"pink", 0xffc0cb},
+    {"silver", 0xc0c0c0}, {"navy", 0x000080},   {"lime", 0x00ff00},   {"gold", 0xffd700},
 };
 
 bool colour(std::string_view s, std::uint32_t& rgb) {
@@ -241,10 +241,10 @@ bool next_tag(std::string_view& text, Element& out, bool& bad) {
 }
 
 class Reader {
-public:
+  public:
     std::optional<Picture> read(std::string_view text, std::string& why);
 
-private:
+  private:
     struct State {
         Style style;
         Matrix transform;
@@ -509,8 +509,8 @@ std::optional<Picture> Reader::read(std::string_view text, std::string& why) {
             m_picture.width = w;
             m_picture.height = h;
             State s;
-            if (boxed) s.transform = {w / vb[2], 0, 0, h / vb[3], -vb[0] * w / vb[2],
-                                      -vb[1] * h / vb[3]};
+            if (boxed)
+                s.transform = {w / vb[2], 0, 0, h / vb[3], -vb[0] * w / vb[2], -vb[1] * h / vb[3]};
             apply_style(e, s);
             if (e.self_closing) break;  // a picture of nothing
             stack.push_back(s);
