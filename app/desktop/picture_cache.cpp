@@ -61,11 +61,13 @@ bool fully_opaque(SDL_Surface* s) {
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log,
-                           std::size_t keep_bytes)
+                           std::size_t keep_bytes, Drawing drawing)
     : m_renderer(renderer), m_folder(std::move(folder)), m_log(log), m_keep_bytes(keep_bytes) {
     SDL_RendererInfo info{};
-    m_draw_in_place = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
-                      (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const bool software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                          (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    m_draw_in_place =
+        drawing == Drawing::IntoTheTexture || (drawing == Drawing::AsTheRendererSuits && software);
 }
 
 PictureCache::~PictureCache() {

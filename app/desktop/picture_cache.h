@@ -49,8 +49,13 @@ class PictureCache {
     // room or so.
     static constexpr std::size_t kKeepBytes = std::size_t{5} << 20;
 
+    // Where an SVG is drawn: into the texture's own memory (the software renderer's, which is
+    // plain memory), or into a raster the texture is then made from (a graphics card's).
+    enum class Drawing : std::uint8_t { AsTheRendererSuits, IntoTheTexture, FromARaster };
+
     PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log,
-                 std::size_t keep_bytes = kKeepBytes);
+                 std::size_t keep_bytes = kKeepBytes,
+                 Drawing drawing = Drawing::AsTheRendererSuits);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;

@@ -340,5 +340,48 @@ TEST(PictureCache, APictureClampedInSizeIsRasterisedOnce) {
     }
 }
 
+// Drawn into the texture's own memory or into a raster the texture is made from, a picture
+// looks the same to the pixel, as itself and as a shadow, and is told opaque alike.
+TEST(PictureCache, DrawnIntoTheTextureOrFromARasterAPictureIsTheSame) {
+    TempFolder folder;
+    folder.write("halves.svg", kHalves);
+    folder.write("full.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                             R"(<rect width="10" height="10" fill="#30a050"/></svg>)");
+    std::ostringstream said;
+    Log log(said);
+    // What the picture puts on a grey canvas, row by row.
+    auto shown = [&](PictureCache::Drawing drawing, const char* picture, Look look, bool& opaque) {
+        SoftwareCanvas canvas;
+        PictureCache cache(canvas.renderer, folder.path(), log, PictureCache::kKeepBytes, drawing);
+        SDL_Texture* t = cache.get(picture, 64, 64, look, 0, &opaque);
+        EXPECT_NE(t, nullptr) << picture;
+        SDL_SetRenderDrawColor(canvas.renderer, 128, 128, 128, 255);
+        SDL_RenderClear(canvas.renderer);
+        if (t) SDL_RenderCopy(canvas.renderer, t, nullptr, nullptr);
+        std::vector<std::uint32_t> px(64 * 64);
+        SDL_RenderReadPixels(canvas.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 64 * 4);
+        return px;
+    };
+    for (const char* picture : {"halves.svg", "full.svg"}) {
+        for (Look look : {Look::Picture, Look::Silhouette}) {
+            bool in_place_opaque = false, raster_opaque = false;
+            const auto in_place =
+                shown(PictureCache::Drawing::IntoTheTexture, picture, look, in_place_opaque);
+            const auto raster =
+                shown(PictureCache::Drawing::FromARaster, picture, look, raster_opaque);
+            EXPECT_EQ(in_place, raster) << picture;
+            EXPECT_EQ(in_place_opaque, raster_opaque) << picture;
+            EXPECT_EQ(in_place_opaque, look == Look::Picture && std::string(picture) == "full.svg")
+                << picture;
+            if (std::string(picture) == "halves.svg" && look == Look::Picture) {
+                EXPECT_EQ(in_place[10 * 64 + 10], 0xff808080u);  // the ground above shows
+                EXPECT_EQ(in_place[40 * 64 + 10], 0xffff0000u);
+                EXPECT_EQ(in_place[40 * 64 + 50], 0xff0000ffu);
+            }
+        }
+    }
+    EXPECT_TRUE(said.str().empty()) << said.str();
+}
+
 }  // namespace
 }  // namespace tb::desktop
