@@ -108,6 +108,10 @@ TEST(Svg, EachPartOfSvgCoversWhatItShould) {
         {"nothing in defs is drawn", "<defs><rect width=\"10\" height=\"10\"/></defs>", 10, 10, 0,
          0},
         {"fill none", "<rect width=\"10\" height=\"10\" fill=\"none\"/>", 10, 10, 0, 0},
+        {"paint given in a style attribute",
+         "<rect x=\"5\" y=\"5\" width=\"10\" height=\"10\" "
+         "style=\"fill:none; stroke:#000;stroke-width : 2\"/>",
+         20, 20, 12 * 12 - 8 * 8, 0.005},
     };
     for (const Case& c : cases) {
         const Drawn d = draw_text(svg(c.size, c.size, c.body), c.drawn, c.drawn);
@@ -139,7 +143,8 @@ TEST(Svg, ColoursAndGradientsArePaintedAsWritten) {
     const Drawn sky = draw_text(
         svg(10, 100,
             "<defs><linearGradient id=\"sky\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\">"
-            "<stop offset=\"0\" stop-color=\"#000000\"/><stop offset=\"1\" stop-color=\"#ffffff\"/>"
+            "<stop offset=\"0\" stop-color=\"#000000\"/><stop offset=\"1\" style=\"stop-color: "
+            "#ffffff\"/>"
             "</linearGradient></defs><rect width=\"10\" height=\"100\" fill=\"url(#sky)\"/>"),
         10, 100);
     auto grey = [&](int y) { return static_cast<int>(sky.at(5, y) & 0xff); };

@@ -6,6 +6,8 @@
 #include <climits>
 #include <utility>
 
+#include "loaded_library.h"
+
 namespace tb::desktop {
 
 #ifndef TB_IMG_LIBRARY
@@ -22,12 +24,6 @@ struct ImageLibrary::Calls {
 };
 
 namespace {
-
-template <typename F>
-bool find(void* handle, const char* name, F& call) {
-    call = reinterpret_cast<F>(SDL_LoadFunction(handle, name));
-    return call != nullptr;
-}
 
 constexpr const char* kNoLibrary = "no image library";
 
@@ -72,9 +68,10 @@ bool ImageLibrary::load(std::string& why) {
                    "; install the Debian package libsdl2-image-2.0-0");
         return false;
     }
-    if (!(find(img->handle, "IMG_Init", img->init) && find(img->handle, "IMG_Quit", img->quit) &&
-          find(img->handle, "IMG_Load_RW", img->load_rw) &&
-          find(img->handle, "IMG_SavePNG", img->save_png))) {
+    if (!(find_call(img->handle, "IMG_Init", img->init) &&
+          find_call(img->handle, "IMG_Quit", img->quit) &&
+          find_call(img->handle, "IMG_Load_RW", img->load_rw) &&
+          find_call(img->handle, "IMG_SavePNG", img->save_png))) {
         m_log.line("no pictures and no screenshots: " + m_library + " lacks " + SDL_GetError());
         SDL_UnloadObject(img->handle);
         return false;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "loaded_library.h"
+
 namespace tb::desktop {
 
 #ifndef TB_TTF_LIBRARY
@@ -22,15 +24,7 @@ struct TextPainter::Library {
     decltype(&TTF_RenderUTF8_Blended) render_utf8 = nullptr;
 };
 
-namespace {
-
-template <typename F>
-bool find(void* handle, const char* name, F& call) {
-    call = reinterpret_cast<F>(SDL_LoadFunction(handle, name));
-    return call != nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 const char* default_text_library() {
     return TB_TTF_LIBRARY;
@@ -63,11 +57,12 @@ bool TextPainter::load() {
                    "; install the Debian package libsdl2-ttf-2.0-0");
         return false;
     }
-    if (!(find(lib->handle, "TTF_Init", lib->init) && find(lib->handle, "TTF_Quit", lib->quit) &&
-          find(lib->handle, "TTF_OpenFont", lib->open_font) &&
-          find(lib->handle, "TTF_CloseFont", lib->close_font) &&
-          find(lib->handle, "TTF_SizeUTF8", lib->size_utf8) &&
-          find(lib->handle, "TTF_RenderUTF8_Blended", lib->render_utf8))) {
+    if (!(find_call(lib->handle, "TTF_Init", lib->init) &&
+          find_call(lib->handle, "TTF_Quit", lib->quit) &&
+          find_call(lib->handle, "TTF_OpenFont", lib->open_font) &&
+          find_call(lib->handle, "TTF_CloseFont", lib->close_font) &&
+          find_call(lib->handle, "TTF_SizeUTF8", lib->size_utf8) &&
+          find_call(lib->handle, "TTF_RenderUTF8_Blended", lib->render_utf8))) {
         m_log.line("no text: " + m_library + " lacks " + SDL_GetError());
         SDL_UnloadObject(lib->handle);
         return false;

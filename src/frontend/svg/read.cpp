@@ -138,6 +138,20 @@ bool transform(std::string_view s, Matrix& m) {
     return true;
 }
 
+// Each "name: value" of a style attribute ("fill:#fff; stroke:none").
+template <typename F>
+void style_items(std::string_view style, const F& each) {
+    while (!style.empty()) {
+        const std::size_t semi = style.find(';');
+        const std::string_view item = style.substr(0, semi);
+        const std::size_t colon = item.find(':');
+        if (colon != std::string_view::npos)
+            each(trim(item.substr(0, colon)), trim(item.substr(colon + 1)));
+        if (semi == std::string_view::npos) break;
+        style.remove_prefix(semi + 1);
+    }
+}
+
 // One element's attributes, as name and value, in the order written.
 struct Attribute {
     std::string_view name, value;
@@ -336,16 +350,9 @@ void Reader::apply_property(std::string_view name, std::string_view value, State
 void Reader::apply_style(const Element& e, State& s) {
     for (const Attribute& a : e.attributes) {
         if (a.name == "style") {
-            std::string_view rest = a.value;
-            while (!rest.empty()) {
-                const std::size_t semi = rest.find(';');
-                const std::string_view item = rest.substr(0, semi);
-                const std::size_t colon = item.find(':');
-                if (colon != std::string_view::npos)
-                    apply_property(trim(item.substr(0, colon)), trim(item.substr(colon + 1)), s);
-                if (semi == std::string_view::npos) break;
-                rest.remove_prefix(semi + 1);
-            }
+            style_items(a.value, [&](std::string_view name, std::string_view value) {
+                apply_property(name, value, s);
+            });
         } else {
             apply_property(a.name, a.value, s);
         }
@@ -444,16 +451,7 @@ void Reader::stop(const Element& e) {
     };
     for (const Attribute& a : e.attributes) {
         if (a.name == "style") {
-            std::string_view rest = a.value;
-            while (!rest.empty()) {
-                const std::size_t semi = rest.find(';');
-                const std::string_view item = rest.substr(0, semi);
-                const std::size_t colon = item.find(':');
-                if (colon != std::string_view::npos)
-                    property(trim(item.substr(0, colon)), trim(item.substr(colon + 1)));
-                if (semi == std::string_view::npos) break;
-                rest.remove_prefix(semi + 1);
-            }
+            style_items(a.value, property);
         } else {
             property(a.name, a.value);
         }
