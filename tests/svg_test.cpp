@@ -108,6 +108,7 @@ TEST(Svg, EachPartOfSvgCoversWhatItShould) {
         {"nothing in defs is drawn", "<defs><rect width=\"10\" height=\"10\"/></defs>", 10, 10, 0,
          0},
         {"fill none", "<rect width=\"10\" height=\"10\" fill=\"none\"/>", 10, 10, 0, 0},
+        {"a rectangle of no width", "<rect width=\"-20\" height=\"20\" rx=\"3\"/>", 20, 20, 0, 0},
         {"paint given in a style attribute",
          "<rect x=\"5\" y=\"5\" width=\"10\" height=\"10\" "
          "style=\"fill:none; stroke:#000;stroke-width : 2\"/>",
@@ -164,6 +165,20 @@ TEST(Svg, ColoursAndGradientsArePaintedAsWritten) {
     EXPECT_NEAR(sun_grey(75, 50), 128, 6);
     EXPECT_NEAR(sun_grey(50, 25), 128, 6);
     EXPECT_EQ(sun_grey(2, 2), 255);
+    // A diagonal gradient across a box that is not square runs corner to corner of the box:
+    // the other two corners are half way.
+    const Drawn across =
+        draw_text(svg(200, 50,
+                      "<defs><linearGradient id=\"d\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\">"
+                      "<stop offset=\"0\" stop-color=\"#000000\"/><stop offset=\"1\" "
+                      "stop-color=\"#ffffff\"/></linearGradient></defs>"
+                      "<rect width=\"200\" height=\"50\" fill=\"url(#d)\"/>"),
+                  200, 50);
+    auto across_grey = [&](int x, int y) { return static_cast<int>(across.at(x, y) & 0xff); };
+    EXPECT_NEAR(across_grey(199, 0), 128, 6);
+    EXPECT_NEAR(across_grey(0, 49), 128, 6);
+    EXPECT_LE(across_grey(0, 0), 6);
+    EXPECT_GE(across_grey(199, 49), 249);
     // A gradient that is not there paints nothing.
     const Drawn missing =
         draw_text(svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"url(#no)\"/>"), 4, 4);
@@ -189,6 +204,15 @@ TEST(Svg, ThePictureKeepsItsShapeInTheSizeAsked) {
     EXPECT_NEAR(doubled.area(), 100, 0.1);
     EXPECT_EQ(doubled.alpha(9, 9), 255);
     EXPECT_EQ(doubled.alpha(10, 10), 0);
+    // A view box of another shape than the picture keeps its own, in the middle.
+    const Drawn boxed = draw_text(
+        "<svg width=\"200\" height=\"100\" viewBox=\"0 0 100 100\"><rect width=\"100\" "
+        "height=\"100\"/></svg>",
+        200, 100);
+    EXPECT_EQ(boxed.alpha(10, 50), 0);
+    EXPECT_EQ(boxed.alpha(60, 50), 255);
+    EXPECT_EQ(boxed.alpha(190, 50), 0);
+    EXPECT_NEAR(boxed.area(), 100 * 100, 1);
 }
 
 TEST(Svg, AFileThatIsNotAnSvgOfThisKindIsRefusedWithTheReason) {
@@ -259,7 +283,7 @@ TEST(Svg, DamagedCopiesOfAPictureAreDrawnOrRefusedNeverWorse) {
     EXPECT_GT(drawn, 0);  // most spoiled bytes still leave a picture to draw
 }
 
-TEST(Svg, APictureThatWouldTakeTooManyPointsIsNotDrawnWhole) {
+TEST(Svg, APictureThatWouldTakeTooManyPointsOrTooLongIsNotDrawnWhole) {
     std::string d = "M0 0";
     for (int i = 0; i < 40000; ++i) d += " C0 0 100000 100000 0 64";
     const Drawn d1 = draw_text(svg(64, 64, "<path d=\"" + d + "\"/>"), 64, 64);
@@ -270,6 +294,16 @@ TEST(Svg, APictureThatWouldTakeTooManyPointsIsNotDrawnWhole) {
     const Drawn d2 = draw_text(svg(64, 64, "<path d=\"" + far + "\"/>"), 64, 64);
     EXPECT_TRUE(d2.whole);
     EXPECT_EQ(d2.area(), 0);
+    // A short file whose drawing would take for ever (a wide stroke in dashes of an eighth of a
+    // unit, each with round ends, back and forth across the picture) is given up.
+    std::string back_and_forth = "M0 128";
+    for (int i = 0; i < 8; ++i) back_and_forth += " L256 128 L0 128";
+    const Drawn d3 = draw_text(svg(256, 256,
+                                   "<path d=\"" + back_and_forth +
+                                       "\" fill=\"none\" stroke=\"#000\" stroke-width=\"300\" "
+                                       "stroke-dasharray=\"0.125\" stroke-linecap=\"round\"/>"),
+                               1024, 1024);
+    EXPECT_FALSE(d3.whole);
 }
 
 }  // namespace

@@ -81,54 +81,48 @@ class Painter {
     bool shape(const Shape& s, double scale);
 
   private:
-    void paint(const std::vector<Polygon>& polygons, bool even_odd, const Paint& paint,
+    bool paint(const std::vector<Polygon>& polygons, bool even_odd, const Paint& paint,
                double opacity, const Shape& s, const Matrix& m);
 
     const Picture& m_picture;
     Canvas m_canvas;
     Coverage m_coverage;
     std::size_t m_budget = kMaxPoints;
+    std::size_t m_work = kWorkBeyond + kWorkPerPixel * static_cast<std::size_t>(m_canvas.width) *
+                                           static_cast<std::size_t>(m_canvas.height);
 };
 
-void Painter::paint(const std::vector<Polygon>& polygons, bool even_odd, const Paint& p,
+bool Painter::paint(const std::vector<Polygon>& polygons, bool even_odd, const Paint& p,
                     double opacity, const Shape& s, const Matrix& m) {
-    if (polygons.empty() || opacity <= 0) return;
+    if (polygons.empty() || opacity <= 0) return true;
     const Gradient* g = p.kind == Paint::Kind::Gradient
                             ? &m_picture.gradients[static_cast<std::size_t>(p.gradient)]
                             : nullptr;
-    // Where a pixel is along the gradient, 0 to 1: along its line, or out from its centre (the
-    // circle mapped to the pixels as an ellipse of two axes).
-    Point g1, gd, axis_x, axis_y;
-    double g_len2 = 0, det = 0;
+    // Where a pixel is along the gradient, 0 to 1, worked out in the gradient's own units (the
+    // shape's bounding box, or the user's): each pixel taken back there through the map from
+    // those units to pixels, then along its line, or out from its centre.
+    Point origin, ex, ey;
+    double det = 0;
     if (g) {
         Point lo{0, 0}, hi{1, 1};
         if (!g->user_space) extent(s, lo, hi);
         auto place = [&](double x, double y) {
-            if (g->user_space) return m.apply({x, y});
             return m.apply({lo.x + x * (hi.x - lo.x), lo.y + y * (hi.y - lo.y)});
         };
-        if (g->radial) {
-            g1 = place(g->cx, g->cy);
-            const Point ex = place(g->cx + g->r, g->cy), ey = place(g->cx, g->cy + g->r);
-            axis_x = {ex.x - g1.x, ex.y - g1.y};
-            axis_y = {ey.x - g1.x, ey.y - g1.y};
-            det = axis_x.x * axis_y.y - axis_x.y * axis_y.x;
-        } else {
-            g1 = place(g->x1, g->y1);
-            const Point g2 = place(g->x2, g->y2);
-            gd = {g2.x - g1.x, g2.y - g1.y};
-            g_len2 = gd.x * gd.x + gd.y * gd.y;
-        }
+        origin = place(0, 0);
+        const Point px = place(1, 0), py = place(0, 1);
+        ex = {px.x - origin.x, px.y - origin.y};
+        ey = {py.x - origin.x, py.y - origin.y};
+        det = ex.x * ey.y - ex.y * ey.x;
     }
     auto along = [&](double px, double py) {
-        const double dx = px - g1.x, dy = py - g1.y;
-        if (g->radial) {
-            if (det == 0) return 1.0;
-            const double a = (dx * axis_y.y - dy * axis_y.x) / det;
-            const double b = (dy * axis_x.x - dx * axis_x.y) / det;
-            return std::sqrt(a * a + b * b);
-        }
-        return g_len2 > 0 ? (dx * gd.x + dy * gd.y) / g_len2 : 1.0;
+        if (det == 0) return 1.0;
+        const double dx = px - origin.x, dy = py - origin.y;
+        const double u = (dx * ey.y - dy * ey.x) / det, v = (dy * ex.x - dx * ex.y) / det;
+        if (g->radial) return g->r > 0 ? std::hypot(u - g->cx, v - g->cy) / g->r : 1.0;
+        const double lx = g->x2 - g->x1, ly = g->y2 - g->y1;
+        const double len2 = lx * lx + ly * ly;
+        return len2 > 0 ? ((u - g->x1) * lx + (v - g->y1) * ly) / len2 : 1.0;
     };
     // A gradient is looked up in a table of its colours along its line.
     constexpr int kSteps = 256;
@@ -144,21 +138,24 @@ void Painter::paint(const std::vector<Polygon>& polygons, bool even_odd, const P
     }
     const Rgb flat = rgb_of(p.rgb);
     const auto alpha255 = static_cast<float>(255 * opacity);
-    m_coverage.fill(polygons, even_odd, [&](int y, int x0, int x1, const float* cover) {
-        std::uint32_t* px = m_canvas.pixels + static_cast<std::ptrdiff_t>(y) * m_canvas.pitch;
-        for (int x = x0; x < x1; ++x) {
-            const float c = cover[x];
-            if (c <= 0) continue;
-            if (!g) {
-                px[x] = over(px[x], flat, static_cast<int>(c * alpha255 + 0.5f));
-                continue;
+    return m_coverage.fill(
+        polygons, even_odd,
+        [&](int y, int x0, int x1, const float* cover) {
+            std::uint32_t* px = m_canvas.pixels + static_cast<std::ptrdiff_t>(y) * m_canvas.pitch;
+            for (int x = x0; x < x1; ++x) {
+                const float c = cover[x];
+                if (c <= 0) continue;
+                if (!g) {
+                    px[x] = over(px[x], flat, static_cast<int>(c * alpha255 + 0.5f));
+                    continue;
+                }
+                const double t = along(x + 0.5, y + 0.5);
+                const auto& [colour, o] =
+                    table[static_cast<std::size_t>(std::clamp(t, 0.0, 1.0) * kSteps + 0.5)];
+                px[x] = over(px[x], colour, static_cast<int>(c * alpha255 * o + 0.5f));
             }
-            const double t = along(x + 0.5, y + 0.5);
-            const auto& [colour, o] =
-                table[static_cast<std::size_t>(std::clamp(t, 0.0, 1.0) * kSteps + 0.5)];
-            px[x] = over(px[x], colour, static_cast<int>(c * alpha255 * o + 0.5f));
-        }
-    });
+        },
+        m_work);
 }
 
 bool Painter::shape(const Shape& s, double scale) {
@@ -168,7 +165,8 @@ bool Painter::shape(const Shape& s, double scale) {
     if (st.fill.kind != Paint::Kind::None) {
         std::vector<Polygon> polygons;
         if (!flatten(s.outline, m, area, polygons, m_budget)) return false;
-        paint(polygons, st.even_odd, st.fill, st.opacity * st.fill_opacity, s, m);
+        if (!paint(polygons, st.even_odd, st.fill, st.opacity * st.fill_opacity, s, m))
+            return false;
     }
     if (st.stroke.kind != Paint::Kind::None && st.stroke_width > 0) {
         const double k = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
@@ -186,7 +184,7 @@ bool Painter::shape(const Shape& s, double scale) {
         wide.margin = look.half_width * std::max(1.0, st.miter_limit);
         if (!flatten(s.outline, m, wide, lines, m_budget, &closed)) return false;
         if (!stroke(lines, closed, look, polygons, m_budget)) return false;
-        paint(polygons, false, st.stroke, st.opacity * st.stroke_opacity, s, m);
+        if (!paint(polygons, false, st.stroke, st.opacity * st.stroke_opacity, s, m)) return false;
     }
     return true;
 }

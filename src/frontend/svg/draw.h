@@ -23,11 +23,17 @@ struct Canvas {
     int pitch = 0;  // pixels from one row to the next
 };
 
-// The most points one picture may be broken into; a picture needing more is not drawn.
+// The most points one picture may be broken into, and the most work its drawing may take (edges
+// looked at and crossings sorted, row by row, and pixels covered) for each pixel of the canvas
+// and beyond them: bounds that no picture of the game comes near (it needs at most a quarter
+// of them) and that keep any file from taking unbounded memory or time. A picture needing more
+// is not drawn.
 inline constexpr std::size_t kMaxPoints = 4'000'000;
+inline constexpr std::size_t kWorkPerPixel = 32;
+inline constexpr std::size_t kWorkBeyond = 8'000'000;
 
 // Draws the picture at `scale` onto a canvas that starts clear (every pixel 0). False if the
-// picture needed more than kMaxPoints (the canvas is then left as far as it was drawn).
+// picture needed more than those bounds (the canvas is then left as far as it was drawn).
 bool draw(const Picture& picture, double scale, Canvas canvas);
 
 }  // namespace tb::svg

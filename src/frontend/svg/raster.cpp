@@ -1,6 +1,7 @@
 #include "frontend/svg/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace tb::svg {
@@ -31,7 +32,8 @@ void Coverage::add_span(double xa, double xb, float weight) {
     m_touched_max = std::max(m_touched_max, std::min(m_width - 1, static_cast<int>(xb)));
 }
 
-void Coverage::fill(const std::vector<Polygon>& polygons, bool even_odd, const Row& row) {
+bool Coverage::fill(const std::vector<Polygon>& polygons, bool even_odd, const Row& row,
+                    std::size_t& work) {
     m_edges.clear();
     double top = m_height, bottom = 0;
     for (const Polygon& p : polygons) {
@@ -45,7 +47,7 @@ void Coverage::fill(const std::vector<Polygon>& polygons, bool even_odd, const R
             m_edges.push_back(e);
         }
     }
-    if (m_edges.empty()) return;
+    if (m_edges.empty()) return true;
     std::sort(m_edges.begin(), m_edges.end(),
               [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
     const int y_first =
@@ -62,6 +64,8 @@ void Coverage::fill(const std::vector<Polygon>& polygons, bool even_odd, const R
             const double sy = y + (s + 0.5) / kSubsamples;
             while (next < m_edges.size() && m_edges[next].y0 <= sy) m_active.push_back(next++);
             std::erase_if(m_active, [&](std::size_t i) { return m_edges[i].y1 <= sy; });
+            if (m_active.size() + 1 > work) return false;
+            work -= m_active.size() + 1;
             m_crossings.clear();
             for (std::size_t i : m_active) {
                 const Edge& e = m_edges[i];
@@ -70,6 +74,11 @@ void Coverage::fill(const std::vector<Polygon>& polygons, bool even_odd, const R
                 // Far-off points of a damaged picture can overflow; such a crossing is dropped.
                 if (std::isfinite(x)) m_crossings.push_back({x, e.dir});
             }
+            // Sorting them costs about n log n.
+            const std::size_t n = m_crossings.size();
+            const std::size_t sorting = n * static_cast<std::size_t>(std::bit_width(n));
+            if (sorting > work) return false;
+            work -= sorting;
             std::sort(m_crossings.begin(), m_crossings.end(),
                       [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
             int winding = 0;
@@ -81,6 +90,9 @@ void Coverage::fill(const std::vector<Polygon>& polygons, bool even_odd, const R
         }
         if (m_touched_max < m_touched_min) continue;
         const int x0 = m_touched_min, x1 = m_touched_max + 1;
+        const auto pixels = static_cast<std::size_t>(x1 - x0);
+        if (pixels > work) return false;
+        work -= pixels;
         float run = 0;
         for (int x = x0; x < x1; ++x) {
             const auto i = static_cast<std::size_t>(x);
@@ -96,6 +108,7 @@ void Coverage::fill(const std::vector<Polygon>& polygons, bool even_odd, const R
             m_delta[static_cast<std::size_t>(x1) + 1] = 0;
         row(y, x0, x1, m_cover.data());
     }
+    return true;
 }
 
 }  // namespace tb::svg

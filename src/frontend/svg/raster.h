@@ -18,7 +18,10 @@ class Coverage {
 
     // `row(y, x0, x1, cover)`: pixels x0 to x1 - 1 of row y, cover[x] from 0 to 1 (indexed by x).
     using Row = std::function<void(int y, int x0, int x1, const float* cover)>;
-    void fill(const std::vector<Polygon>& polygons, bool even_odd, const Row& row);
+    // `work` is what may still be spent, counted in edges looked at and pixels covered; false,
+    // with the rows so far handed on, once it runs out (a picture that would take for ever).
+    bool fill(const std::vector<Polygon>& polygons, bool even_odd, const Row& row,
+              std::size_t& work);
 
   private:
     struct Edge {

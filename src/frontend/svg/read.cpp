@@ -372,12 +372,12 @@ void Reader::shape(const Element& e, const State& s) {
         out.outline = path_data(e.get("d"));
     } else if (e.name == "rect") {
         const double x = num("x"), y = num("y"), w = num("width"), h = num("height");
+        if (w <= 0 || h <= 0) return;
         double rx = num("rx", -1), ry = num("ry", -1);
         if (rx < 0) rx = ry;
         if (ry < 0) ry = rx;
         rx = std::clamp(rx, 0.0, w / 2);
         ry = std::clamp(ry, 0.0, h / 2);
-        if (w <= 0 || h <= 0) return;
         out.outline.push_back(rounded_rect(x, y, w, h, rx, ry));
     } else if (e.name == "circle" || e.name == "ellipse") {
         const double r = num("r", -1);
@@ -507,8 +507,13 @@ std::optional<Picture> Reader::read(std::string_view text, std::string& why) {
             m_picture.width = w;
             m_picture.height = h;
             State s;
-            if (boxed)
-                s.transform = {w / vb[2], 0, 0, h / vb[3], -vb[0] * w / vb[2], -vb[1] * h / vb[3]};
+            if (boxed) {
+                // The view box fitted in the picture keeping its shape, in the middle (as SVG
+                // does unless told otherwise).
+                const double k = std::min(w / vb[2], h / vb[3]);
+                s.transform = {
+                    k, 0, 0, k, (w - vb[2] * k) / 2 - vb[0] * k, (h - vb[3] * k) / 2 - vb[1] * k};
+            }
             apply_style(e, s);
             if (e.self_closing) break;  // a picture of nothing
             stack.push_back(s);
