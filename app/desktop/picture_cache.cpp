@@ -20,42 +20,30 @@ bool is_svg(const std::filesystem::path& p) {
     return ext == ".svg";
 }
 
-// Every drawn pixel becomes the shadow colour; its coverage is kept, at the shadow's strength.
-void make_silhouette(SDL_Surface* rgba) {
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        auto* row =
-            static_cast<std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) {
-            std::uint8_t* p = row + 4 * x;
-            p[0] = kShadowRed;
-            p[1] = kShadowGreen;
-            p[2] = kShadowBlue;
-            p[3] = static_cast<std::uint8_t>(std::lround(p[3] * kShadowStrength));
+// Every drawn pixel of 32-bit 0xAARRGGBB pixels becomes the shadow colour, at the shadow's
+// strength of its coverage.
+void make_silhouette(std::uint32_t* pixels, PixelSize size, int pitch) {
+    constexpr std::uint32_t shadow =
+        std::uint32_t{kShadowRed} << 16 | std::uint32_t{kShadowGreen} << 8 | kShadowBlue;
+    for (int y = 0; y < size.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < size.width; ++x) {
+            const auto a =
+                static_cast<std::uint32_t>(std::lround((row[x] >> 24) * kShadowStrength));
+            row[x] = a << 24 | shadow;
         }
     }
-    SDL_UnlockSurface(rgba);
 }
 
-// Whether no pixel of the surface lets anything under it show through.
-bool fully_opaque(SDL_Surface* s) {
-    const Uint32 alpha = s->format->Amask;
-    if (alpha == 0) return true;
-    if (s->format->BytesPerPixel != 4) return false;
-    SDL_LockSurface(s);
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                            static_cast<std::ptrdiff_t>(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & alpha) != alpha) {
-                opaque = false;
-                break;
-            }
+bool fully_opaque(const std::uint32_t* pixels, PixelSize size, int pitch) {
+    for (int y = 0; y < size.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < size.width; ++x)
+            if ((row[x] >> 24) != 0xff) return false;
     }
-    SDL_UnlockSurface(s);
-    return opaque;
+    return true;
 }
 
 }  // namespace
@@ -94,8 +82,14 @@ PictureCache::Entry& PictureCache::entry(const std::string& picture) {
     if (!e.vector) {
         // A bitmap is read once, at its own size.
         std::string why;
-        e.bitmap = image_library().read_bitmap(e.bytes, why);
+        SDL_Surface* read_in = image_library().read_bitmap(e.bytes, why);
         e.bytes.clear();
+        // Kept as 32-bit 0xAARRGGBB, the pixels an SVG is drawn in.
+        if (read_in) {
+            e.bitmap = SDL_ConvertSurfaceFormat(read_in, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (!e.bitmap) why = SDL_GetError();
+            SDL_FreeSurface(read_in);
+        }
         if (!e.bitmap) fail(e, picture, "cannot be drawn (" + why + ")");
     }
     return e;
@@ -105,36 +99,6 @@ void PictureCache::fail(Entry& e, const std::string& picture, const std::string&
     e.failed = true;
     m_log.line("picture " + (m_folder / picture).string() + " " + why + ": it is not drawn");
 }
-
-namespace {
-
-// Every drawn pixel of 32-bit 0xAARRGGBB pixels becomes the shadow colour, at the shadow's
-// strength of its coverage.
-void make_silhouette(std::uint32_t* pixels, PixelSize size, int pitch) {
-    constexpr std::uint32_t shadow =
-        std::uint32_t{kShadowRed} << 16 | std::uint32_t{kShadowGreen} << 8 | kShadowBlue;
-    for (int y = 0; y < size.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
-                                                     static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = 0; x < size.width; ++x) {
-            const auto a =
-                static_cast<std::uint32_t>(std::lround((row[x] >> 24) * kShadowStrength));
-            row[x] = a << 24 | shadow;
-        }
-    }
-}
-
-bool fully_opaque(const std::uint32_t* pixels, PixelSize size, int pitch) {
-    for (int y = 0; y < size.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = 0; x < size.width; ++x)
-            if ((row[x] >> 24) != 0xff) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 SDL_Texture* PictureCache::make_vector(Entry& e, double want_w, double want_h, Look look,
                                        bool& opaque, std::string& why) {
@@ -198,31 +162,24 @@ SDL_Texture* PictureCache::make_vector(Entry& e, double want_w, double want_h, L
         SDL_FreeSurface(raster);
         if (!texture) return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
 }
 
 SDL_Texture* PictureCache::make_bitmap(Entry& e, Look look, bool& opaque, std::string& why) {
-    SDL_Surface* raster = e.bitmap;
-    opaque = look == Look::Picture && fully_opaque(raster);
-    SDL_Texture* texture = nullptr;
-    if (look == Look::Silhouette) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_RGBA32, 0);
-        if (rgba) {
-            make_silhouette(rgba);
-            texture = SDL_CreateTextureFromSurface(m_renderer, rgba);
-            SDL_FreeSurface(rgba);
-        }
-    } else {
-        texture = SDL_CreateTextureFromSurface(m_renderer, raster);
-    }
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    } else {
+    SDL_Surface* bitmap = e.bitmap;
+    const PixelSize size{bitmap->w, bitmap->h};
+    opaque = look == Look::Picture &&
+             fully_opaque(static_cast<const std::uint32_t*>(bitmap->pixels), size, bitmap->pitch);
+    SDL_Surface* shown = look == Look::Silhouette ? SDL_DuplicateSurface(bitmap) : bitmap;
+    if (!shown) {
         why = SDL_GetError();
+        return nullptr;
     }
+    if (shown != bitmap)
+        make_silhouette(static_cast<std::uint32_t*>(shown->pixels), size, shown->pitch);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, shown);
+    if (shown != bitmap) SDL_FreeSurface(shown);
+    if (!texture) why = SDL_GetError();
     return texture;
 }
 
@@ -263,6 +220,8 @@ SDL_Texture* PictureCache::get(const std::string& picture, double width, double 
             }
             return nullptr;
         }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         int tw = 0, th = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
         e.rasters.push_back(Raster{tw, th, want_w, want_h, look, texture, made_opaque, now_ms});

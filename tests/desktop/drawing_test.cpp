@@ -11,6 +11,7 @@
 #endif
 
 #include "content/load.h"
+#include "image_library.h"
 #include "letterbox.h"
 #include "picture_cache.h"
 #include "replay/trace.h"
@@ -379,6 +380,56 @@ TEST(PictureCache, DrawnIntoTheTextureOrFromARasterAPictureIsTheSame) {
                 EXPECT_EQ(in_place[40 * 64 + 50], 0xff0000ffu);
             }
         }
+    }
+    EXPECT_TRUE(said.str().empty()) << said.str();
+}
+
+// A bitmap picture (a PNG, read by the image library) is shown at its own size, as itself and
+// as a shadow of its drawn pixels; it is opaque only where every pixel is.
+TEST(PictureCache, ABitmapIsShownAsItselfAndAsAShadow) {
+    TempFolder folder;
+    {
+        // 4x4: the left half opaque green, the right half clear.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                static_cast<std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
+                    x < 2 ? 0xff30a050u : 0x00000000u;
+        std::string why;
+        ASSERT_TRUE(image_library().save_png(s, (folder.path() / "half.png").string(), why)) << why;
+        SDL_FreeSurface(s);
+    }
+    std::ostringstream said;
+    Log log(said);
+    struct Case {
+        Look look;
+        std::uint32_t left;  // what the left half shows on a grey canvas
+    };
+    const std::uint32_t g = 128;
+    const auto a = static_cast<std::uint32_t>(std::lround(255 * kShadowStrength));
+    auto mix = [&](std::uint32_t c) { return (c * a + g * (255 - a) + 127) / 255; };
+    const Case cases[] = {
+        {Look::Picture, 0xff30a050u},
+        {Look::Silhouette,
+         0xff000000u | mix(kShadowRed) << 16 | mix(kShadowGreen) << 8 | mix(kShadowBlue)},
+    };
+    for (const Case& c : cases) {
+        SoftwareCanvas canvas(4, 4);
+        PictureCache cache(canvas.renderer, folder.path(), log);
+        bool opaque = true;
+        SDL_Texture* t = cache.get("half.png", 4, 4, c.look, 0, &opaque);
+        ASSERT_NE(t, nullptr);
+        EXPECT_FALSE(opaque);
+        SDL_SetRenderDrawColor(canvas.renderer, g, g, g, 255);
+        SDL_RenderClear(canvas.renderer);
+        SDL_RenderCopy(canvas.renderer, t, nullptr, nullptr);
+        std::uint32_t px[16];
+        SDL_RenderReadPixels(canvas.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px, 16);
+        for (int ch = 0; ch < 24; ch += 8)
+            EXPECT_NEAR(static_cast<int>((px[4 + 0] >> ch) & 0xff),
+                        static_cast<int>((c.left >> ch) & 0xff), 2);  // SDL's blending rounds
+        EXPECT_EQ(px[4 + 3], 0xff808080u);
     }
     EXPECT_TRUE(said.str().empty()) << said.str();
 }
