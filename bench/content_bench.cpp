@@ -9,7 +9,7 @@
 #include "bench.h"
 #include "content/json_view.h"
 #include "content/load.h"
-#include "replay/validate.h"
+#include "validate/validate.h"
 #include "support.h"
 
 namespace tb::bench {
@@ -22,11 +22,11 @@ std::string builtin_text() {
     return s.str();
 }
 
-replay::ValidateInputs validate_inputs() {
-    replay::ValidateInputs inputs;
+validate::ValidateInputs validate_inputs() {
+    validate::ValidateInputs inputs;
     const auto dir = std::filesystem::path(builtin_content_path()).parent_path();
     inputs.content_dir = dir.string();
-    inputs.sound_rows = replay::read_sound_rows((dir / "sounds.tsv").string());
+    inputs.sound_rows = validate::read_sound_rows((dir / "sounds.tsv").string());
     return inputs;
 }
 
@@ -61,10 +61,10 @@ void parse_json_only(benchmark::State& state) {
 
 void validate(benchmark::State& state) {
     const Content& content = builtin_content();
-    const replay::ValidateInputs inputs = validate_inputs();
+    const validate::ValidateInputs inputs = validate_inputs();
     const std::uint64_t before = allocations();
     for (auto _ : state) {
-        const auto problems = replay::validate_content(game_registry(), content, inputs);
+        const auto problems = validate::validate_content(game_registry(), content, inputs);
         if (!problems.empty()) {
             state.SkipWithError(problems.front().c_str());
             return;
@@ -74,11 +74,11 @@ void validate(benchmark::State& state) {
 }
 
 void load_and_validate(benchmark::State& state) {
-    const replay::ValidateInputs inputs = validate_inputs();
+    const validate::ValidateInputs inputs = validate_inputs();
     const std::uint64_t before = allocations();
     for (auto _ : state) {
         Content c = load_content_file(builtin_content_path(), game_registry(), game_room_checks());
-        const auto problems = replay::validate_content(game_registry(), c, inputs);
+        const auto problems = validate::validate_content(game_registry(), c, inputs);
         if (!problems.empty()) {
             state.SkipWithError(problems.front().c_str());
             return;

@@ -7,6 +7,8 @@
 
 #include "bench.h"
 #include "drag/piece.h"
+#include "flow/wiggle.h"
+#include "tap/answers.h"
 #include "support.h"
 
 namespace tb::bench {
@@ -80,7 +82,7 @@ Scene held_piece(std::string name, const Content& (*content)(), std::string room
     };
     scene.check = [drag](Session& s) -> std::optional<std::string> {
         for (const auto& owned : s.game().instances())
-            if (owned.get() == drag->piece && owned->alive && std::get<PieceVars>(owned->vars).grab)
+            if (owned.get() == drag->piece && owned->alive && (*owned->vars.get_if<drag::PieceVars>()).grab)
                 return std::nullopt;
         return "the piece is no longer held";
     };
@@ -137,7 +139,7 @@ Scene missed_drops(std::string name, const Content& (*content)(), std::string ro
     scene.check = [drag](Session& s) -> std::optional<std::string> {
         for (const auto& owned : s.game().instances())
             if (owned.get() == drag->piece && owned->alive &&
-                !std::get<PieceVars>(owned->vars).grab)
+                !(*owned->vars.get_if<drag::PieceVars>()).grab)
                 return std::nullopt;
         return "the piece was dropped on a shadow, or is still held";
     };
@@ -158,9 +160,9 @@ Scene question(std::string name, std::string room, std::string right, std::strin
     scene.check = [right, wrong](Session& s) -> std::optional<std::string> {
         const Game& game = s.game();
         const auto* answer = game.first_instance(*game.registry().find_kind(right));
-        if (!answer || !std::get<WiggleVars>(answer->vars).wiggle) return "no wiggle is running";
+        if (!answer || !(*answer->vars.get_if<flow::WiggleVars>()).wiggle) return "no wiggle is running";
         const auto* shaking = game.first_instance(*game.registry().find_kind(wrong));
-        if (!shaking || !std::get<ShakeVars>(shaking->vars).anim_run) return "no shake is running";
+        if (!shaking || !(*shaking->vars.get_if<tap::ShakeVars>()).anim_run) return "no shake is running";
         return std::nullopt;
     };
     return scene;

@@ -12,8 +12,8 @@
 
 #include "bench.h"
 #include "content/load.h"
-#include "frontend/svg/draw.h"
-#include "frontend/svg/read.h"
+#include "svg/draw.h"
+#include "svg/read.h"
 
 namespace tb::bench {
 namespace {

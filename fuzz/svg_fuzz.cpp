@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/svg/draw.h"
-#include "frontend/svg/read.h"
+#include "svg/draw.h"
+#include "svg/read.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "replay/content_rules.h"
-#include "replay/sound_order.h"
+#include "validate/content_rules.h"
+#include "validate/sound_order.h"
 #include "support.h"
 
 namespace tb::test {
@@ -97,7 +97,7 @@ std::vector<std::string> problems_of(json rooms) {
     json doc;
     doc["sprites"] = standard_sprites();
     doc["rooms"] = std::move(rooms);
-    return replay::check_room_rules(game_registry(), load_fixture(doc.dump()));
+    return validate::check_room_rules(game_registry(), load_fixture(doc.dump()));
 }
 
 TEST(ContentRules, EachRuleRefusesARoomThatBreaksIt) {
@@ -211,12 +211,12 @@ TEST(ContentRules, EachRuleRefusesARoomThatBreaksIt) {
 }
 
 TEST(ContentRules, LooksCompareBitsAndColours) {
-    const auto d = replay::look_distance(look('0', "102030"), look('3', "10203a"));
+    const auto d = validate::look_distance(look('0', "102030"), look('3', "10203a"));
     ASSERT_TRUE(d);
     EXPECT_EQ(d->bits, 128);
     EXPECT_EQ(d->colour, 10);
-    EXPECT_FALSE(replay::look_distance(look('0'), ""));
-    EXPECT_FALSE(replay::look_distance(look('0'), "00808080"));
+    EXPECT_FALSE(validate::look_distance(look('0'), ""));
+    EXPECT_FALSE(validate::look_distance(look('0'), "00808080"));
 }
 
 TEST(ContentRules, TheLoaderRefusesABadInkLookOrThing) {
@@ -260,7 +260,7 @@ TEST(ContentRules, ThePromptsSoundsMustNotRunIntoEachOther) {
     };
     for (const Case& k : cases) {
         const auto problems =
-            replay::check_sound_order(game_registry(), c, [&](const std::string& s) {
+            validate::check_sound_order(game_registry(), c, [&](const std::string& s) {
                 return std::optional<double>(s == "snd_lets_find_the_number" ? k.first_length
                                                                              : 0.5);
             });
@@ -271,7 +271,7 @@ TEST(ContentRules, ThePromptsSoundsMustNotRunIntoEachOther) {
             EXPECT_NE(problems[0].find(k.refused), std::string::npos) << problems[0];
         }
     }
-    const auto missing = replay::check_sound_order(
+    const auto missing = validate::check_sound_order(
         game_registry(), c, [](const std::string&) { return std::optional<double>(); });
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_NE(missing[0].find("no recording of snd_lets_find_the_number"), std::string::npos);
@@ -304,8 +304,8 @@ TEST_F(Recording, AWavePlaysForItsDataOverItsByteRate) {
     le(w, 33075, 4);
     w.resize(w.size() + 33075);
     write(w);
-    ASSERT_TRUE(replay::recording_seconds(m_path.string()));
-    EXPECT_NEAR(*replay::recording_seconds(m_path.string()), 0.75, 1e-9);
+    ASSERT_TRUE(validate::recording_seconds(m_path.string()));
+    EXPECT_NEAR(*validate::recording_seconds(m_path.string()), 0.75, 1e-9);
 }
 
 // MPEG-1 layer III, 44100 Hz, 128 kbit/s, mono: 417-byte frames of 1152 samples. The first frame
@@ -340,12 +340,12 @@ std::vector<std::uint8_t> mp3(int sound_frames, bool with_tag) {
 
 TEST_F(Recording, AnMp3PlaysForItsFramesLessTheEncodersDelayAndPadding) {
     write(mp3(40, true));
-    ASSERT_TRUE(replay::recording_seconds(m_path.string()));
-    EXPECT_NEAR(*replay::recording_seconds(m_path.string()), (40 * 1152 - 1576) / 44100.0, 1e-9);
+    ASSERT_TRUE(validate::recording_seconds(m_path.string()));
+    EXPECT_NEAR(*validate::recording_seconds(m_path.string()), (40 * 1152 - 1576) / 44100.0, 1e-9);
     write(mp3(40, false));
-    EXPECT_NEAR(*replay::recording_seconds(m_path.string()), 40 * 1152 / 44100.0, 1e-9);
+    EXPECT_NEAR(*validate::recording_seconds(m_path.string()), 40 * 1152 / 44100.0, 1e-9);
     write({'n', 'o', 't', ' ', 's', 'o', 'u', 'n', 'd'});
-    EXPECT_FALSE(replay::recording_seconds(m_path.string()));
+    EXPECT_FALSE(validate::recording_seconds(m_path.string()));
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "frontend/contrast.h"
+#include "parents/contrast.h"
 
 namespace tb::test {
 namespace {
 
-using frontend::Rgb;
+using parents::Rgb;
 
 TEST(Contrast, GivesTheKnownRatiosOfKnownPairs) {
     struct Case {
@@ -25,18 +25,18 @@ TEST(Contrast, GivesTheKnownRatiosOfKnownPairs) {
         {{0, 0, 255}, {255, 255, 255}, 8.59},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(frontend::contrast_ratio(c.text, c.back), c.ratio, 0.01)
+        EXPECT_NEAR(parents::contrast_ratio(c.text, c.back), c.ratio, 0.01)
             << c.text.red << "," << c.text.green << "," << c.text.blue;
-    EXPECT_LT(frontend::contrast_ratio({119, 119, 119}, {255, 255, 255}),
-              frontend::kReadableContrast);
+    EXPECT_LT(parents::contrast_ratio({119, 119, 119}, {255, 255, 255}),
+              parents::kReadableContrast);
 }
 
 TEST(Contrast, LaysASeeThroughColourOverAnother) {
-    const Rgb half = frontend::over({0, 0, 0}, 0.5, {255, 255, 255});
+    const Rgb half = parents::over({0, 0, 0}, 0.5, {255, 255, 255});
     EXPECT_DOUBLE_EQ(half.red, 127.5);
-    const Rgb opaque = frontend::over({10, 20, 30}, 1, {255, 255, 255});
+    const Rgb opaque = parents::over({10, 20, 30}, 1, {255, 255, 255});
     EXPECT_DOUBLE_EQ(opaque.green, 20);
-    const Rgb clear = frontend::over({10, 20, 30}, 0, {200, 100, 50});
+    const Rgb clear = parents::over({10, 20, 30}, 0, {200, 100, 50});
     EXPECT_DOUBLE_EQ(clear.blue, 50);
 }
 

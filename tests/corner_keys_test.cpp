@@ -4,20 +4,20 @@
 
 #include <algorithm>
 
-#include "frontend/corner.h"
+#include "parents/corner.h"
 
 namespace tb::test {
 namespace {
 
-using frontend::CornerPage;
-using frontend::CornerSpot;
+using parents::CornerPage;
+using parents::CornerSpot;
 
 // Every part a tap finds, on a fine grid over the whole window.
-std::vector<CornerSpot> tappable(const frontend::CornerLayout& c, CornerPage page, int w, int h) {
+std::vector<CornerSpot> tappable(const parents::CornerLayout& c, CornerPage page, int w, int h) {
     std::vector<CornerSpot> found;
     for (int y = 0; y < h; y += 4)
         for (int x = 0; x < w; x += 4) {
-            const CornerSpot s = frontend::corner_spot(c, page, x, y);
+            const CornerSpot s = parents::corner_spot(c, page, x, y);
             if (s.kind != CornerSpot::Kind::Nothing &&
                 std::find(found.begin(), found.end(), s) == found.end())
                 found.push_back(s);
@@ -30,27 +30,27 @@ TEST(CornerKeys, TabReachesEveryTappablePartOnceAndItsRingIsWhereATapActs) {
         int w, h;
     };
     for (const Window win : {Window{1280, 800}, Window{800, 600}, Window{2400, 1080}}) {
-        const auto c = frontend::corner_layout(win.w, win.h);
+        const auto c = parents::corner_layout(win.w, win.h);
         for (const CornerPage page : {CornerPage::Settings, CornerPage::Progress}) {
             SCOPED_TRACE(std::to_string(win.w) + "x" + std::to_string(win.h) + " page " +
                          std::to_string(static_cast<int>(page)));
-            const auto order = frontend::corner_focus_order(page);
+            const auto order = parents::corner_focus_order(page);
             const auto taps = tappable(c, page, win.w, win.h);
             EXPECT_EQ(order.size(), taps.size());
             for (const CornerSpot& s : taps)
                 EXPECT_EQ(std::count(order.begin(), order.end(), s), 1)
                     << "kind " << static_cast<int>(s.kind) << " " << s.index << " " << s.choice;
             for (const CornerSpot& s : order) {
-                const auto r = frontend::spot_rect(c, s);
+                const auto r = parents::spot_rect(c, s);
                 EXPECT_GT(r.width, 0);
-                EXPECT_TRUE(frontend::corner_spot(c, page, r.centre_x(), r.centre_y()) == s);
+                EXPECT_TRUE(parents::corner_spot(c, page, r.centre_x(), r.centre_y()) == s);
             }
         }
     }
 }
 
 TEST(CornerKeys, SettingsGoRowByRowFromTheTabsToTheCloseControl) {
-    const auto order = frontend::corner_focus_order(CornerPage::Settings);
+    const auto order = parents::corner_focus_order(CornerPage::Settings);
     ASSERT_GE(order.size(), 4u);
     EXPECT_TRUE((order.front() == CornerSpot{CornerSpot::Kind::Tab, 0}));
     EXPECT_TRUE((order[1] == CornerSpot{CornerSpot::Kind::Tab, 1}));

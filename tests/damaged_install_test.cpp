@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "replay/autoplay.h"
-#include "replay/sound_order.h"
-#include "replay/validate.h"
+#include "validate/sound_order.h"
+#include "validate/validate.h"
 #include "support.h"
 
 namespace tb::test {
@@ -70,9 +70,9 @@ std::string room_with_sprite(const Content& content, const std::string& sprite) 
 TEST(DamagedInstall, ValidateNamesEachMissingPictureAndNothingElse) {
     const Content content = parse_content(content_with_missing_pictures(), "damaged.json",
                                           game_registry(), game_room_checks());
-    replay::ValidateInputs inputs;
+    validate::ValidateInputs inputs;
     inputs.content_dir = fs::path(builtin_content_path()).parent_path().string();
-    const auto problems = replay::validate_content(game_registry(), content, inputs);
+    const auto problems = validate::validate_content(game_registry(), content, inputs);
     EXPECT_EQ(problems,
               (std::vector<std::string>{
                   std::string("sprite ") + kSprite + ": picture " + kMissingPicture + " is missing",
@@ -168,9 +168,9 @@ TEST(DamagedInstall, ValidateSaysWhatStandsInAPicturesPlace) {
         damage(folder.path / background, c.how);
         damaged.sprites[damaged.sprite(kSprite)].pictures = {picture};
         damaged.rooms[damaged.room_index(kBackgroundRoom)].background = background;
-        replay::ValidateInputs inputs;
+        validate::ValidateInputs inputs;
         inputs.content_dir = folder.path.string();
-        EXPECT_EQ(replay::validate_content(game_registry(), damaged, inputs),
+        EXPECT_EQ(validate::validate_content(game_registry(), damaged, inputs),
                   (std::vector<std::string>{
                       std::string("sprite ") + kSprite + ": picture " + picture + " " + c.says,
                       std::string("room ") + kBackgroundRoom + ": background " + background + " " +
@@ -183,7 +183,7 @@ TEST(DamagedInstall, ARecordingThatIsNoFileHasNoLengthAndDoesNotWait) {
     for (const DamageCase& c : kDamages) {
         const fs::path file = folder.path / ("voice_" + std::to_string(int(c.how)) + ".mp3");
         damage(file, c.how);
-        EXPECT_FALSE(replay::recording_seconds(file.string())) << c.says;
+        EXPECT_FALSE(validate::recording_seconds(file.string())) << c.says;
     }
 }
 

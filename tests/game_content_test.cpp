@@ -4,7 +4,7 @@
 
 #include "flow/activity_runs.h"
 #include "replay/autoplay.h"
-#include "replay/validate.h"
+#include "validate/validate.h"
 #include "support.h"
 
 namespace tb::test {
@@ -17,12 +17,12 @@ const Content& builtin() {
 }
 
 TEST(GameContent, ValidatesWithoutProblems) {
-    replay::ValidateInputs inputs;
+    validate::ValidateInputs inputs;
     const auto dir = std::filesystem::path(builtin_content_path()).parent_path();
     inputs.content_dir = dir.string();
-    inputs.sound_rows = replay::read_sound_rows((dir / "sounds.tsv").string());
+    inputs.sound_rows = validate::read_sound_rows((dir / "sounds.tsv").string());
     ASSERT_FALSE(inputs.sound_rows.empty());
-    const auto problems = replay::validate_content(game_registry(), builtin(), inputs);
+    const auto problems = validate::validate_content(game_registry(), builtin(), inputs);
     for (const auto& p : problems) ADD_FAILURE() << p;
 }
 
@@ -34,9 +34,9 @@ TEST(GameContent, ValidationFindsABrokenRoomOrder) {
     std::swap(c.rooms[first].name, c.rooms[last].name);
     c.rooms[c.room_index("rm_animals_03")].instances.clear();
     c.sound_files.erase("snd_no");
-    replay::ValidateInputs inputs;
+    validate::ValidateInputs inputs;
     inputs.check_pictures = false;
-    const auto problems = replay::validate_content(game_registry(), c, inputs);
+    const auto problems = validate::validate_content(game_registry(), c, inputs);
     auto has = [&](const std::string& text) {
         for (const auto& p : problems)
             if (p.find(text) != std::string::npos) return true;

@@ -7,16 +7,16 @@
 #include <map>
 #include <vector>
 
-#include "frontend/kept.h"
-#include "frontend/parents_data.h"
-#include "frontend/settings.h"
-#include "frontend/sound_kinds.h"
+#include "parents/kept.h"
+#include "parents/parents_data.h"
+#include "parents/settings.h"
+#include "parents/sound_kinds.h"
 #include "runtime/registry.h"
 
 namespace tb::test {
 namespace {
 
-using frontend::Settings;
+using parents::Settings;
 
 TEST(Settings, RoundTripThroughTheirText) {
     Settings s;
@@ -24,7 +24,7 @@ TEST(Settings, RoundTripThroughTheirText) {
     s.effects_volume = 0;
     s.say_again_seconds = 30;
     s.no_full_screen_ads = true;
-    EXPECT_EQ(frontend::settings_from_text(frontend::settings_text(s)), s);
+    EXPECT_EQ(parents::settings_from_text(parents::settings_text(s)), s);
     EXPECT_EQ(s.say_again_frames(), 1800);
     EXPECT_EQ(Settings{}.say_again_frames(), 900);
 }
@@ -45,10 +45,10 @@ TEST(Settings, ADamagedTextIsToldApartFromAnOlderOne) {
         {"\xff\xfe{}", false},
     };
     for (const auto& [text, good] : cases)
-        EXPECT_EQ(frontend::settings_from_text(text).has_value(), good) << text;
+        EXPECT_EQ(parents::settings_from_text(text).has_value(), good) << text;
 }
 
-struct MemoryStore final : frontend::KeptStore {
+struct MemoryStore final : parents::KeptStore {
     std::map<std::string, std::string, std::less<>> texts;
     std::set<std::string, std::less<>> unreadable;
     std::vector<std::string> lines;
@@ -80,7 +80,7 @@ struct MemoryStore final : frontend::KeptStore {
 TEST(Kept, MissingGivesDefaultsQuietlyDamagedIsSetAsideWithOneLine) {
     MemoryStore store;
     auto load = [&] {
-        return frontend::load_kept<Settings>(store, "settings.json", frontend::settings_from_text);
+        return parents::load_kept<Settings>(store, "settings.json", parents::settings_from_text);
     };
     EXPECT_EQ(load(), Settings{});
     EXPECT_TRUE(store.lines.empty());
@@ -108,7 +108,7 @@ namespace tb::test {
 namespace {
 
 // A store whose writes all fail, as on a read-only or full disk.
-struct RefusingStore final : frontend::KeptStore {
+struct RefusingStore final : parents::KeptStore {
     std::vector<std::string> lines;
     Found read(std::string_view, std::string&) override { return Found::Missing; }
     bool write(std::string_view, std::string_view) override { return false; }
@@ -118,7 +118,7 @@ struct RefusingStore final : frontend::KeptStore {
 
 struct Applied {
     std::vector<std::string> calls;
-    void hook(frontend::ParentsData& data) {
+    void hook(parents::ParentsData& data) {
         data.on_volumes = [this](int v, int e) {
             calls.push_back("volumes " + std::to_string(v) + " " + std::to_string(e));
         };
@@ -132,7 +132,7 @@ struct Applied {
 TEST(ParentsData, EachChangeAppliesOnlyItsOwnSettingAndIsKept) {
     MemoryStore store;
     store.texts["settings.json"] = R"({"voice_volume": 50, "say_again_seconds": 30})";
-    frontend::ParentsData data(store, game_registry(), Content{});
+    parents::ParentsData data(store, game_registry(), Content{});
     Applied applied;
     applied.hook(data);
     data.apply();
@@ -147,12 +147,12 @@ TEST(ParentsData, EachChangeAppliesOnlyItsOwnSettingAndIsKept) {
     data.change(s);
     data.change(s);  // nothing new
     EXPECT_EQ(applied.calls, (std::vector<std::string>{"ads away", "say again 0"}));
-    EXPECT_EQ(frontend::settings_from_text(store.texts["settings.json"]), s);
+    EXPECT_EQ(parents::settings_from_text(store.texts["settings.json"]), s);
 }
 
 TEST(ParentsData, ADiskThatRefusesWritesKeepsThisSessionsSettings) {
     RefusingStore store;
-    frontend::ParentsData data(store, game_registry(), Content{});
+    parents::ParentsData data(store, game_registry(), Content{});
     Applied applied;
     applied.hook(data);
     Settings s = data.settings();
@@ -180,12 +180,12 @@ TEST(SoundKinds, EffectsAreTheEffectRowsOfTheSoundsTable) {
         if (kind == "effect") effects.push_back(name);
         if (kind == "say") {
             ++says;
-            EXPECT_FALSE(frontend::is_effect(name)) << name;
+            EXPECT_FALSE(parents::is_effect(name)) << name;
         }
     }
     EXPECT_GT(says, 0);
-    EXPECT_EQ(effects, std::vector<std::string>(frontend::kEffectSounds.begin(),
-                                                frontend::kEffectSounds.end()));
+    EXPECT_EQ(effects, std::vector<std::string>(parents::kEffectSounds.begin(),
+                                                parents::kEffectSounds.end()));
 }
 
 }  // namespace

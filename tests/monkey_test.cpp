@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "flow/celebration.h"
+#include "flow/wiggle.h"
 #include "replay/monkey.h"
 #include "support.h"
 
@@ -205,7 +206,7 @@ TEST(InvariantChecker, SeesEachRuleBrokenAndNothingWhenTheGameKeepsThem) {
              c.tap(1200, 80);
              c.frames(3);
              Instance& button = c.first("obj_restart_btn");
-             auto& w = button.var<WiggleVars>();
+             auto& w = button.var<flow::WiggleVars>();
              w.wiggle = false;
              w.wiggles = 0;
              c.checker.steps_done(c.game);

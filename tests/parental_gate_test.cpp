@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "frontend/gate_layout.h"
-#include "frontend/number_words.h"
-#include "frontend/parental_gate.h"
+#include "parents/gate_layout.h"
+#include "parents/number_words.h"
+#include "parents/parental_gate.h"
 
 namespace tb::test {
 namespace {
 
-using frontend::GateLayout;
-using frontend::LeaveAction;
-using frontend::LeaveRequest;
-using frontend::ParentalGate;
+using parents::GateLayout;
+using parents::LeaveAction;
+using parents::LeaveRequest;
+using parents::ParentalGate;
 using Stage = ParentalGate::Stage;
 
 TEST(NumberInWords, WritesTheNamesOfNumbers) {
@@ -30,13 +30,13 @@ TEST(NumberInWords, WritesTheNamesOfNumbers) {
         {0, "zero"},      {7, "seven"},         {10, "ten"},         {13, "thirteen"},
         {19, "nineteen"}, {20, "twenty"},       {21, "twenty-one"},  {47, "forty-seven"},
         {60, "sixty"},    {88, "eighty-eight"}, {99, "ninety-nine"}, {100, ""}};
-    for (const auto& [n, words] : cases) EXPECT_EQ(frontend::number_in_words(n), words) << n;
+    for (const auto& [n, words] : cases) EXPECT_EQ(parents::number_in_words(n), words) << n;
 }
 
 // A grown-up reads the words and finds the digits on the keypad.
 int read_words(const std::string& words) {
     for (int n = 10; n < 100; ++n)
-        if (frontend::number_in_words(n) == words) return n;
+        if (parents::number_in_words(n) == words) return n;
     return -1;
 }
 
@@ -85,7 +85,7 @@ TEST(ParentalGate, AGrownUpGetsThroughWithOneHandInAFewSeconds) {
     double slowest = 0;
     for (std::uint64_t seed = 1; seed <= 50; ++seed) {
         ParentalGate gate(seed);
-        Adult adult{gate, frontend::gate_layout(800, 450)};
+        Adult adult{gate, parents::gate_layout(800, 450)};
         ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "https://example.test/x"}));
         EXPECT_EQ(gate.stage(), Stage::First);
         EXPECT_EQ(gate.prompt(), "Type the number " + gate.words());
@@ -240,7 +240,7 @@ TEST(ParentalGate, NoStageFallsToHoldingOneSpotTwoFingersOrSwipes) {
     for (const Case& c : cases) {
         for (int stage = 0; stage < 2; ++stage) {
             ParentalGate gate(17);
-            Adult adult{gate, frontend::gate_layout(1280, 800)};
+            Adult adult{gate, parents::gate_layout(1280, 800)};
             gate.open({LeaveAction::OpenUrl, "u"});
             if (stage == 1) adult.answer();
             ASSERT_EQ(gate.stage(), stage == 0 ? Stage::First : Stage::Second);
@@ -254,7 +254,7 @@ TEST(ParentalGate, NoStageFallsToHoldingOneSpotTwoFingersOrSwipes) {
     // One spot tapped again and again types a digit twice, which no number has.
     for (int spot = 0; spot < ParentalGate::kKeys; ++spot) {
         ParentalGate gate(static_cast<std::uint64_t>(spot) + 100);
-        Adult adult{gate, frontend::gate_layout(1280, 800)};
+        Adult adult{gate, parents::gate_layout(1280, 800)};
         gate.open({LeaveAction::OpenUrl, "u"});
         for (int tap = 0; tap < 600; ++tap) {
             if (!gate.is_up()) gate.open({LeaveAction::OpenUrl, "u"});
@@ -267,7 +267,7 @@ TEST(ParentalGate, NoStageFallsToHoldingOneSpotTwoFingersOrSwipes) {
 
 TEST(ParentalGate, ThreeWrongAnswersShutItForAMinuteThenTwiceAsLong) {
     ParentalGate gate(5);
-    Adult adult{gate, frontend::gate_layout(1280, 800)};
+    Adult adult{gate, parents::gate_layout(1280, 800)};
     // Wrong answers typed on a keyboard, at once: the frames counted are those ticked here.
     auto answer_wrong = [&] {
         gate.type_digit(gate.answer() == 98 ? 8 : 9);
@@ -366,7 +366,7 @@ TEST(ParentalGate, AGrownUpGetsThroughWithTabAndEnterAndLeavesWithTheCloseContro
 
 TEST(ParentalGate, ALaterRequestWhileOneWaitsIsLetGo) {
     ParentalGate gate(8);
-    Adult adult{gate, frontend::gate_layout(1280, 800)};
+    Adult adult{gate, parents::gate_layout(1280, 800)};
     ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "first"}));
     EXPECT_FALSE(gate.open({LeaveAction::Share, "second"}));
     adult.answer();
@@ -384,8 +384,8 @@ TEST(ParentalGate, ALaterRequestWhileOneWaitsIsLetGo) {
 TEST(GateLayout, TheKeysLieInsideTheCardApartWhateverTheScreen) {
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{
              {1280, 800}, {800, 1280}, {320, 200}, {3840, 1600}, {800, 450}, {450, 800}}) {
-        const GateLayout g = frontend::gate_layout(w, h);
-        auto inside = [&](const frontend::Rect& r) {
+        const GateLayout g = parents::gate_layout(w, h);
+        auto inside = [&](const host::Rect& r) {
             return r.x >= g.card.x && r.y >= g.card.y && r.x + r.width <= g.card.x + g.card.width &&
                    r.y + r.height <= g.card.y + g.card.height;
         };
@@ -397,7 +397,7 @@ TEST(GateLayout, TheKeysLieInsideTheCardApartWhateverTheScreen) {
         EXPECT_EQ(g.key_at(g.close.centre_x(), g.close.centre_y()), ParentalGate::kClose);
         EXPECT_EQ(g.key_at(g.card.x + 1, g.card.y + g.card.height - 1), ParentalGate::kNowhere);
         for (int k = 0; k < ParentalGate::kKeys; ++k) {
-            const frontend::Rect& r = g.keys[static_cast<std::size_t>(k)];
+            const host::Rect& r = g.keys[static_cast<std::size_t>(k)];
             EXPECT_TRUE(inside(r)) << w << "x" << h << " key " << k;
             EXPECT_EQ(g.key_at(r.centre_x(), r.centre_y()), k) << w << "x" << h;
             EXPECT_GT(r.y, g.typed[0].y + g.typed[0].height) << "the keys lie below the boxes";
@@ -427,7 +427,7 @@ ToddlerReport run_toddler(std::uint64_t seed, long actions, int width, int heigh
     auto new_gate = [&] { return std::make_unique<ParentalGate>(seed * 7919 + gates++); };
     std::unique_ptr<ParentalGate> current = new_gate();
     tb::Random child(seed);
-    const GateLayout layout = frontend::gate_layout(width, height);
+    const GateLayout layout = parents::gate_layout(width, height);
     ToddlerReport report;
     double now = 0;
     auto uniform = [&](double lo, double hi) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/load.h"
-#include "frontend/ad_switch.h"
+#include "parents/ad_switch.h"
 #include "runtime/null_platform.h"
 #include "support.h"
 
@@ -39,7 +39,7 @@ TEST(AdSwitch, KeepsInterstitialsAwayFromTheMomentItIsOn) {
     static const Content content =
         load_content_file(builtin_content_path(), game_registry(), game_room_checks());
     ReadySdk sdk;
-    frontend::AdSwitch ads(sdk);
+    parents::AdSwitch ads(sdk);
     Game game(game_registry(), content, Platform{sdk, sdk, ads}, 1);
     const int quiz = content.room_index("rm_find_room_01");
     ASSERT_GE(quiz, 0);

@@ -5,15 +5,15 @@
 
 #include "content/load.h"
 #include "drag_support.h"
-#include "frontend/progress.h"
+#include "parents/progress.h"
 #include "support.h"
 
 namespace tb::test {
 namespace {
 
-using frontend::ActivityRecord;
-using frontend::Progress;
-using frontend::RoomRecord;
+using parents::ActivityRecord;
+using parents::Progress;
+using parents::RoomRecord;
 
 const Content& builtin() {
     static const Content content =
@@ -24,7 +24,7 @@ const Content& builtin() {
 // Plays a script in the built-in game from `room`, watched for progress on the day given.
 void play(Progress& progress, const std::string& room, const std::string& script,
           const std::string& day = "2026-12-24", int* changes = nullptr) {
-    frontend::ProgressWatcher watcher(game_registry(), builtin(), progress);
+    parents::ProgressWatcher watcher(game_registry(), builtin(), progress);
     watcher.set_today(day);
     if (changes) watcher.changed = [changes] { ++*changes; };
     replay::ReplayOptions options = frames(300);
@@ -126,7 +126,7 @@ TEST(Progress, HardestRoomsHaveTheMostWrongAnswersPerFinish) {
     p.rooms["rm_find_room_07"] = {4, 6};
     p.rooms["rm_find_room_09"] = {3, 0};  // never wrong: not hard
     p.rooms["rm_menu_01"] = {0, 9};       // no activity's room
-    const auto hard = frontend::hardest_rooms(p, builtin(), 5);
+    const auto hard = parents::hardest_rooms(p, builtin(), 5);
     ASSERT_EQ(hard.size(), 3u);
     EXPECT_EQ(hard[0].room, "rm_find_alphabet_c");
     EXPECT_EQ(hard[0].activity, "Find the letter");
@@ -134,9 +134,9 @@ TEST(Progress, HardestRoomsHaveTheMostWrongAnswersPerFinish) {
     EXPECT_EQ(hard[1].room, "rm_find_room_03");
     EXPECT_EQ(hard[2].room, "rm_find_room_07");
     EXPECT_EQ(hard[2].number, 7);
-    EXPECT_EQ(frontend::hardest_rooms(p, builtin(), 1).size(), 1u);
+    EXPECT_EQ(parents::hardest_rooms(p, builtin(), 1).size(), 1u);
 
-    const auto lines = frontend::activity_lines(p);
+    const auto lines = parents::activity_lines(p);
     ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[0].name, "Find the number");
 }
@@ -145,7 +145,7 @@ TEST(Progress, KeptTextRoundTripsAndDamageIsFound) {
     Progress p;
     p.activities["rm_find_room_01"] = {5, 3, "2026-12-24"};
     p.rooms["rm_find_room_02"] = {2, 4};
-    EXPECT_EQ(frontend::progress_from_text(frontend::progress_text(p)), p);
+    EXPECT_EQ(parents::progress_from_text(parents::progress_text(p)), p);
     const std::vector<std::pair<const char*, bool>> cases{
         {"{}", true},
         {R"({"activities": {"rm_x": {"finished": 2}}, "later": 1})", true},
@@ -158,7 +158,7 @@ TEST(Progress, KeptTextRoundTripsAndDamageIsFound) {
         {"{\"rooms\": {", false},
     };
     for (const auto& [text, good] : cases)
-        EXPECT_EQ(frontend::progress_from_text(text).has_value(), good) << text;
+        EXPECT_EQ(parents::progress_from_text(text).has_value(), good) << text;
 }
 
 }  // namespace

@@ -5,15 +5,15 @@
 #include <limits>
 
 #include "content/load.h"
-#include "frontend/redraw.h"
+#include "host/redraw.h"
 #include "runtime/game.h"
 #include "runtime/null_platform.h"
 
 namespace tb::test {
 namespace {
 
-using frontend::RedrawCheck;
-using frontend::same_picture;
+using host::RedrawCheck;
+using host::same_picture;
 
 const std::vector<DrawItem> kTwoPictures{{3, 0, 100, 200, 1, 1, 0}, {4, 2, 50, 60, -1, 0.5, -2}};
 

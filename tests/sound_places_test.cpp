@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "replay/sound_places.h"
+#include "validate/sound_places.h"
 
 namespace tb::test {
 namespace {
 
 TEST(SoundPlaces, TheSavedListIsTheGames) {
     std::ostringstream game;
-    replay::write_sound_places(game_registry(), game);
+    validate::write_sound_places(game_registry(), game);
     std::ifstream in(std::string(TB_SOURCE_DIR) + "/content/sound-places.jsonl");
     ASSERT_TRUE(in) << "content/sound-places.jsonl is missing";
     std::ostringstream saved;
@@ -26,7 +26,7 @@ TEST(SoundPlaces, TheSavedListIsTheGames) {
 // Every prompt's delays are the gaps between its sounds, one fewer than its sounds.
 TEST(SoundPlaces, EveryPromptHasOneDelayBetweenTwoSounds) {
     std::ostringstream game;
-    replay::write_sound_places(game_registry(), game);
+    validate::write_sound_places(game_registry(), game);
     std::istringstream lines(game.str());
     int prompts = 0, praise = 0, words = 0;
     for (std::string line; std::getline(lines, line);) {

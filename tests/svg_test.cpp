@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "content/load.h"
-#include "frontend/svg/draw.h"
-#include "frontend/svg/read.h"
+#include "svg/draw.h"
+#include "svg/read.h"
 
 namespace tb::svg {
 namespace {

@@ -10,12 +10,12 @@
 #include <random>
 
 #include "desktop_platform.h"
-#include "frontend/frame_clock.h"
-#include "frontend/gate_layout.h"
-#include "frontend/observers.h"
-#include "frontend/parental_gate.h"
-#include "frontend/redraw.h"
-#include "frontend/safe_file.h"
+#include "host/frame_clock.h"
+#include "parents/gate_layout.h"
+#include "host/observers.h"
+#include "parents/parental_gate.h"
+#include "host/redraw.h"
+#include "host/safe_file.h"
 #include "gate_view.h"
 #include "house_ads.h"
 #include "image_library.h"
@@ -27,6 +27,7 @@
 #include "pointer_input.h"
 #include "replay/replay.h"
 #include "replay/whole_game.h"
+#include "tap/say_again.h"
 #include "room_view.h"
 #include "stop_signal.h"
 #include "svg_picture.h"
@@ -49,8 +50,8 @@ using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter<SDL_Window, SDL_Destroy
 using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_Renderer, SDL_DestroyRenderer>>;
 
 std::string read_script(const std::string& path) {
-    const frontend::FileBytes file =
-        frontend::read_regular_file(path, replay::kMaxScriptBytes, frontend::EmptyFile::Allowed);
+    const host::FileBytes file =
+        host::read_regular_file(path, replay::kMaxScriptBytes, host::EmptyFile::Allowed);
     if (!file.ok()) throw replay::ScriptError(path + ": " + file.problem);
     return file.bytes;
 }
@@ -111,10 +112,10 @@ class Desktop {
     std::unique_ptr<TextPainter> m_text;
     std::unique_ptr<GateView> m_gate_view;
     std::unique_ptr<MixerAudio> m_audio;
-    frontend::ParentalGate m_gate;
+    parents::ParentalGate m_gate;
     std::unique_ptr<DesktopSystem> m_system;
     std::unique_ptr<DesktopParents> m_parents;
-    frontend::Observers m_observers;
+    host::Observers m_observers;
 #ifdef TB_HOUSE_ADS
     HouseAds m_ads{ads::LocalFill::HouseAds};
 #else
@@ -134,7 +135,7 @@ class Desktop {
     std::size_t m_next_screenshot = 0;
     std::vector<DrawItem> m_items;  // the room's draw list of the frame being drawn
     std::vector<double> m_overlay;
-    frontend::RedrawCheck m_redraw;
+    host::RedrawCheck m_redraw;
     std::string m_note;
     std::uint32_t m_note_until = 0;
     bool m_quit = false;
@@ -207,8 +208,8 @@ bool Desktop::open_window() {
 // The window's icon, once the first frame is on screen: the window does without it until then.
 void Desktop::set_icon() {
     const std::filesystem::path icon = m_folders.data / "pictures" / "icon.svg";
-    const frontend::FileBytes read =
-        frontend::read_regular_file(icon.string(), frontend::kMaxPictureBytes);
+    const host::FileBytes read =
+        host::read_regular_file(icon.string(), host::kMaxPictureBytes);
     if (!read.ok()) return;
     std::string why;
     if (SDL_Surface* s = rasterise_svg(read.bytes, 128, 128, why)) {
@@ -279,7 +280,7 @@ void Desktop::handle(const SDL_Event& e) {
 // and Shift-Tab to move the focus round the keys and the close control, Enter or Space to choose
 // the focused one (Escape, which leaves the gate, is handled with the window's keys).
 void Desktop::gate_key(SDL_Keycode k, bool shift) {
-    using Direction = frontend::ParentalGate::Direction;
+    using Direction = parents::ParentalGate::Direction;
     if (k >= SDLK_0 && k <= SDLK_9)
         m_gate.type_digit(k - SDLK_0);
     else if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
@@ -307,7 +308,7 @@ void Desktop::route(const ScreenPointer& p) {
     if (to == PointerOwner::Gate) {
         // The primary pointer is the gate's one finger; a key counts when it goes down and up
         // on it.
-        const int key = frontend::gate_layout(m_out_w, m_out_h).key_at(p.x, p.y);
+        const int key = parents::gate_layout(m_out_w, m_out_h).key_at(p.x, p.y);
         if (p.action == PointerAction::Press) m_gate.press(0, key);
         if (p.action == PointerAction::Release) m_gate.release(0, key);
         return;
@@ -362,7 +363,7 @@ void Desktop::render() {
     m_room_view->paint();
     m_ads.draw(r, *m_text, m_out_w, m_out_h);
     m_parents->corner().draw(r, *m_text, m_out_w, m_out_h);
-    m_gate_view->draw(m_gate, frontend::gate_layout(m_out_w, m_out_h));
+    m_gate_view->draw(m_gate, parents::gate_layout(m_out_w, m_out_h));
     if (note_up(now)) m_gate_view->draw_note(m_note, m_out_w, m_out_h);
 }
 
@@ -435,7 +436,7 @@ int Desktop::run() {
     // run keeps the game's own, so that it plays as the replay driver plays it.
     if (!m_script) {
         m_parents->data().on_say_again = [this](int seconds) {
-            m_game->set_say_again_delay(seconds * frontend::kRoomSpeedForSettings);
+            tap::set_say_again_delay(*m_game, seconds * parents::kRoomSpeedForSettings);
         };
         m_parents->data().on_say_again(m_parents->data().settings().say_again_seconds);
     }
@@ -460,7 +461,7 @@ int Desktop::run() {
     };
     screenshots_due();
 
-    frontend::FrameClock clock;
+    host::FrameClock clock;
     m_first_frame = std::chrono::steady_clock::now();
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

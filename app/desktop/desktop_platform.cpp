@@ -4,8 +4,8 @@
 
 namespace tb::desktop {
 
-using frontend::LeaveAction;
-using frontend::LeaveRequest;
+using parents::LeaveAction;
+using parents::LeaveRequest;
 
 void DesktopSystem::behind_gate(LeaveRequest request) {
     // Nothing leaves the game without a grown-up: with no gate to show, the request goes, as

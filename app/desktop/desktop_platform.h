@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "frontend/parental_gate.h"
+#include "parents/parental_gate.h"
 #include "log.h"
 #include "replay/trace.h"
 #include "runtime/platform.h"
@@ -18,7 +18,7 @@ class DesktopSystem final : public System {
   public:
     enum class DebugLog : std::uint8_t { Quiet, Written };
 
-    DesktopSystem(frontend::ParentalGate& gate, Log& log, DebugLog debug)
+    DesktopSystem(parents::ParentalGate& gate, Log& log, DebugLog debug)
         : m_gate(gate), m_log(log), m_debug(debug) {}
 
     void open_url(std::string_view url) override;
@@ -42,17 +42,17 @@ class DesktopSystem final : public System {
     // Gate, then do this: puts the gate up for a request; when a grown-up gets through,
     // carry_out does what it asks. The store page, the share link and the parents' corner all
     // come this way.
-    void behind_gate(frontend::LeaveRequest request);
-    void open_parents_corner() override { behind_gate({frontend::LeaveAction::ParentsCorner, {}}); }
+    void behind_gate(parents::LeaveRequest request);
+    void open_parents_corner() override { behind_gate({parents::LeaveAction::ParentsCorner, {}}); }
     // What opens the parents' corner once the gate let a grown-up through.
     void on_parents_corner(std::function<void()> open) { m_parents_corner = std::move(open); }
     // Carries out a request the gate let through: opens the address with the system, puts the
     // share text on the clipboard or opens the parents' corner. Returns a note for the screen
     // ("Link copied"), if any.
-    std::string carry_out(const frontend::LeaveRequest& request);
+    std::string carry_out(const parents::LeaveRequest& request);
 
   private:
-    frontend::ParentalGate& m_gate;
+    parents::ParentalGate& m_gate;
     Log& m_log;
     DebugLog m_debug;
     double m_orientation = 0;

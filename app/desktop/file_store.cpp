@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "frontend/safe_file.h"
+#include "host/safe_file.h"
 
 namespace tb::desktop {
 namespace {
@@ -38,7 +38,7 @@ fs::path FileStore::default_folder() {
     return {};
 }
 
-frontend::KeptStore::Found FileStore::read(std::string_view name, std::string& text) {
+parents::KeptStore::Found FileStore::read(std::string_view name, std::string& text) {
     if (m_folder.empty()) return Found::Missing;
     const fs::path path = m_folder / name;
     std::error_code error;
@@ -46,8 +46,8 @@ frontend::KeptStore::Found FileStore::read(std::string_view name, std::string& t
     if (status.type() == fs::file_type::not_found) return Found::Missing;
     if (error) return Found::Unreadable;
     // A folder, a FIFO or a file too large for ours in its place is unreadable, found at once.
-    frontend::FileBytes got =
-        frontend::read_regular_file(path.string(), kLargestKept, frontend::EmptyFile::Allowed);
+    host::FileBytes got =
+        host::read_regular_file(path.string(), kLargestKept, host::EmptyFile::Allowed);
     if (!got.ok()) return Found::Unreadable;
     text = std::move(got.bytes);
     return Found::Read;

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "frontend/kept.h"
+#include "parents/kept.h"
 #include "log.h"
 
 namespace tb::desktop {
 
-class FileStore final : public frontend::KeptStore {
+class FileStore final : public parents::KeptStore {
   public:
     // The folder of the game's files for the environment it runs in ("" when neither
     // XDG_DATA_HOME nor HOME is set).

@@ -3,7 +3,7 @@
 #include "shapes.h"
 
 namespace tb::desktop {
-void GateView::draw(const frontend::ParentalGate& gate, const frontend::GateLayout& g) {
+void GateView::draw(const parents::ParentalGate& gate, const parents::GateLayout& g) {
     if (!gate.is_up()) return;
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(m_renderer, &out_w, &out_h);
@@ -14,7 +14,7 @@ void GateView::draw(const frontend::ParentalGate& gate, const frontend::GateLayo
     // The keyboard's focus: a ring in ink a little apart from the key or the close control it
     // is on (while locked the keys are not drawn and the focus is on the close control).
     const int focus = gate.focused();
-    const bool on_close = focus == frontend::ParentalGate::kClose;
+    const bool on_close = focus == parents::ParentalGate::kClose;
     const Rect& focused = on_close ? g.close : g.keys[static_cast<std::size_t>(focus)];
     auto grown = [](const Rect& r, double by) {
         return Rect{r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
@@ -31,7 +31,7 @@ void GateView::draw(const frontend::ParentalGate& gate, const frontend::GateLayo
     const double cx = g.card.centre_x();
     m_text.draw(gate.title(), cx, g.title_y, g.title_size, kCardText.text);
     m_text.draw(gate.prompt(), cx, g.prompt_y, g.line_size, kCardText.text);
-    if (gate.stage() == frontend::ParentalGate::Stage::Locked) return;
+    if (gate.stage() == parents::ParentalGate::Stage::Locked) return;
 
     // The digits typed so far, in boxes outlined in ink.
     for (std::size_t i = 0; i < g.typed.size(); ++i) {
@@ -43,7 +43,7 @@ void GateView::draw(const frontend::ParentalGate& gate, const frontend::GateLayo
             m_text.draw(std::string(1, gate.typed()[i]), r.centre_x(), r.centre_y(), g.key_size,
                         kTypedText.text);
     }
-    for (int k = 0; k < frontend::ParentalGate::kKeys; ++k) {
+    for (int k = 0; k < parents::ParentalGate::kKeys; ++k) {
         const Rect& r = g.keys[static_cast<std::size_t>(k)];
         const TextOn& on = gate.pressed_key() == k ? kPressedText : kKeyText;
         fill_rounded_rect(m_renderer, r, 2.5 * u, on.back);
@@ -53,7 +53,7 @@ void GateView::draw(const frontend::ParentalGate& gate, const frontend::GateLayo
 }
 
 void GateView::draw_note(const std::string& line, int out_width, int out_height) {
-    const frontend::GateLayout g = frontend::gate_layout(out_width, out_height);
+    const parents::GateLayout g = parents::gate_layout(out_width, out_height);
     const double u = g.unit;
     const Rect strip{out_width / 2.0 - 24 * u, out_height - 14 * u, 48 * u, 9 * u};
     fill_rounded_rect(m_renderer, strip, 4.5 * u, kNoteText.back);

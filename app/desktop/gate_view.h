@@ -8,8 +8,8 @@
 
 #include <SDL.h>
 
-#include "frontend/gate_layout.h"
-#include "frontend/parental_gate.h"
+#include "parents/gate_layout.h"
+#include "parents/parental_gate.h"
 #include "text_painter.h"
 
 namespace tb::desktop {
@@ -46,7 +46,7 @@ class GateView {
   public:
     GateView(SDL_Renderer* renderer, TextPainter& text) : m_renderer(renderer), m_text(text) {}
 
-    void draw(const frontend::ParentalGate& gate, const frontend::GateLayout& layout);
+    void draw(const parents::ParentalGate& gate, const parents::GateLayout& layout);
     // A line of text in a rounded strip near the bottom of the drawing area.
     void draw_note(const std::string& line, int out_width, int out_height);
 

@@ -5,12 +5,12 @@
 
 #include <utility>
 
-#include "frontend/rect.h"
+#include "host/rect.h"
 
 namespace tb::desktop {
 
 // A rectangle in output pixels (or in the room, where said).
-using frontend::Rect;
+using host::Rect;
 
 struct Letterbox {
     // A room point (rx, ry) is drawn at output pixel (x + rx * scale, y + ry * scale).

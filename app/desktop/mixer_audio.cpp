@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "frontend/sound_kinds.h"
+#include "parents/sound_kinds.h"
 
 namespace tb::desktop {
 
@@ -208,9 +208,9 @@ void MixerAudio::play(SoundId sound, int priority) {
     m_recordings[sound].last_played = ++m_plays;
     // Between this look and the start a channel may end, which leaves the choice good.
     const int channel = m_plan.choose(priority, playing());
-    if (channel != frontend::ChannelPlan::kNoChannel) {
+    if (channel != host::ChannelPlan::kNoChannel) {
         const auto c = static_cast<std::size_t>(channel);
-        const bool effect = frontend::is_effect(m_registry.sounds().name(sound));
+        const bool effect = parents::is_effect(m_registry.sounds().name(sound));
         m_effect_on[c] = effect;
         {
             Locked lock(*this);

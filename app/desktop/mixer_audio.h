@@ -28,7 +28,7 @@
 #include <span>
 #include <vector>
 
-#include "frontend/channel_plan.h"
+#include "host/channel_plan.h"
 #include "log.h"
 #include "recording_file.h"
 #include "runtime/content.h"
@@ -127,7 +127,7 @@ class MixerAudio final : public Audio {
     bool m_open = false;
     int m_rate = kRate;
     bool m_covered = false;
-    frontend::ChannelPlan m_plan{kChannels};
+    host::ChannelPlan m_plan{kChannels};
     std::vector<Recording> m_recordings;
     // Shared with SDL's thread, under the device's lock.
     std::array<MixChannel, kChannels> m_channels{};

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/parental_gate.h"
+#include "parents/parental_gate.h"
 
 namespace tb::desktop {
 
 struct OverlayState {
     int out_width = 0, out_height = 0;  // the drawing area, which also fixes the letterbox
-    const frontend::ParentalGate* gate = nullptr;
+    const parents::ParentalGate* gate = nullptr;
     std::uint32_t now_ms = 0;
     bool banner_showing = false;
     int banner_edge = 0;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "file_store.h"
-#include "frontend/ad_switch.h"
-#include "frontend/parents_data.h"
+#include "parents/ad_switch.h"
+#include "parents/parents_data.h"
 #include "mixer_audio.h"
 #include "parents_corner.h"
 
@@ -22,14 +22,14 @@ class DesktopParents {
     AdSdk& ads() { return m_ads; }
     Observer& watcher() { return m_data.watcher(); }
     ParentsCorner& corner() { return m_corner; }
-    frontend::ParentsData& data() { return m_data; }
+    parents::ParentsData& data() { return m_data; }
     // Tells the progress what day it is on this machine.
     void update_day();
 
   private:
     FileStore m_store;
-    frontend::ParentsData m_data;
-    frontend::AdSwitch m_ads;
+    parents::ParentsData m_data;
+    parents::AdSwitch m_ads;
     ParentsCorner m_corner;
 };
 

@@ -10,10 +10,10 @@
 namespace tb::desktop {
 namespace {
 
-using frontend::Control;
-using frontend::CornerPage;
-using frontend::CornerSpot;
-using frontend::Rect;
+using parents::Control;
+using parents::CornerPage;
+using parents::CornerSpot;
+using host::Rect;
 
 constexpr SDL_Color kTrack{222, 210, 190, 255};
 constexpr SDL_Color kRed{232, 74, 74, 255};
@@ -100,8 +100,8 @@ void draw_left_within(TextPainter& text, const std::string& line, const Rect& bo
 }  // namespace
 
 void ParentsCorner::pointer(PointerAction action, double x, double y, int out_w, int out_h) {
-    const frontend::CornerLayout c = frontend::corner_layout(out_w, out_h);
-    const CornerSpot spot = frontend::corner_spot(c, m_page, x, y);
+    const parents::CornerLayout c = parents::corner_layout(out_w, out_h);
+    const CornerSpot spot = parents::corner_spot(c, m_page, x, y);
     if (action == PointerAction::Press) {
         m_pressed = spot;
         m_keyboard = false;  // the ring is for the keyboard; a finger or a mouse hides it
@@ -113,7 +113,7 @@ void ParentsCorner::pointer(PointerAction action, double x, double y, int out_w,
 }
 
 void ParentsCorner::key(SDL_Keycode key, bool shift) {
-    const auto order = frontend::corner_focus_order(m_page);
+    const auto order = parents::corner_focus_order(m_page);
     auto at = std::find(order.begin(), order.end(), m_focus);
     if (at == order.end()) at = order.begin();
     const auto n = static_cast<std::ptrdiff_t>(order.size());
@@ -141,8 +141,8 @@ void ParentsCorner::act(const CornerSpot& spot) {
             break;
         case CornerSpot::Kind::Choice: {
             const Control control =
-                frontend::control_rows()[static_cast<std::size_t>(spot.index)].control;
-            m_data.change(frontend::choose(m_data.settings(), control, spot.choice));
+                parents::control_rows()[static_cast<std::size_t>(spot.index)].control;
+            m_data.change(parents::choose(m_data.settings(), control, spot.choice));
             break;
         }
         case CornerSpot::Kind::Nothing:
@@ -152,13 +152,13 @@ void ParentsCorner::act(const CornerSpot& spot) {
 
 void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_h) const {
     if (!m_up) return;
-    const frontend::CornerLayout c = frontend::corner_layout(out_w, out_h);
+    const parents::CornerLayout c = parents::corner_layout(out_w, out_h);
     const double u = c.unit;
     fill_rect(r, Rect{0, 0, static_cast<double>(out_w), static_cast<double>(out_h)}, kDim);
     fill_rounded_rect(r, c.card, 3 * u, kCream);
     if (m_keyboard) {
         // The focus ring: ink a little apart from the part it is on, which is drawn over it.
-        const Rect at = frontend::spot_rect(c, m_focus);
+        const Rect at = parents::spot_rect(c, m_focus);
         const bool round = m_focus.kind == CornerSpot::Kind::Close;
         const auto grown = [](const Rect& a, double by) {
             return Rect{a.x - by, a.y - by, a.width + 2 * by, a.height + 2 * by};
@@ -186,11 +186,11 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
     }
 
     if (m_page == CornerPage::Settings) {
-        const auto& rows = frontend::control_rows();
+        const auto& rows = parents::control_rows();
         for (std::size_t row = 0; row < rows.size(); ++row) {
             draw_row_picture(r, rows[row].control, c.row_pictures[row]);
             draw_left(text, rows[row].word, c.row_words[row], c.text_size, kInk);
-            const int picked = frontend::chosen(m_data.settings(), rows[row].control);
+            const int picked = parents::chosen(m_data.settings(), rows[row].control);
             // One size for a row's words: the choice size, or less where the longest of them
             // would not fit its box with a margin on either side.
             double size = c.choice_text_size;
@@ -210,7 +210,7 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
 
     // Progress: one bar per activity, as long as its rooms finished beside the most finished
     // activity's, green for the part right at the first try, blue for the rest.
-    const auto lines = frontend::activity_lines(m_data.progress());
+    const auto lines = parents::activity_lines(m_data.progress());
     int most = 1;
     for (const auto& line : lines) most = std::max(most, line.record.finished);
     for (std::size_t a = 0; a < lines.size() && a < c.bars.size(); ++a) {
@@ -242,7 +242,7 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
     }
     draw_left(text, "Hardest rooms:", c.hardest_title, c.small_text_size, kInk);
     const auto hard =
-        frontend::hardest_rooms(m_data.progress(), m_content, frontend::kHardestShown);
+        parents::hardest_rooms(m_data.progress(), m_content, parents::kHardestShown);
     if (hard.empty()) draw_left(text, "none yet", c.hardest[0], c.small_text_size, kInk);
     for (std::size_t h = 0; h < hard.size(); ++h)
         draw_left(text,

@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
-#include "frontend/corner.h"
-#include "frontend/parents_data.h"
+#include "parents/corner.h"
+#include "parents/parents_data.h"
 #include "runtime/content.h"
 #include "runtime/game.h"
 #include "text_painter.h"
@@ -16,18 +16,18 @@ namespace tb::desktop {
 
 class ParentsCorner {
   public:
-    ParentsCorner(frontend::ParentsData& data, const Content& content)
+    ParentsCorner(parents::ParentsData& data, const Content& content)
         : m_data(data), m_content(content) {}
 
     void open() {
         m_up = true;
-        m_page = frontend::CornerPage::Settings;
-        m_focus = {frontend::CornerSpot::Kind::Tab, 0};
+        m_page = parents::CornerPage::Settings;
+        m_focus = {parents::CornerSpot::Kind::Tab, 0};
         m_keyboard = false;
     }
     void close() { m_up = false; }
     bool is_up() const { return m_up; }
-    frontend::CornerPage page() const { return m_page; }
+    parents::CornerPage page() const { return m_page; }
 
     // A press and its release on the same part of the card act.
     void pointer(PointerAction action, double x, double y, int out_w, int out_h);
@@ -38,15 +38,15 @@ class ParentsCorner {
     void draw(SDL_Renderer* renderer, TextPainter& text, int out_w, int out_h) const;
 
   private:
-    frontend::ParentsData& m_data;
+    parents::ParentsData& m_data;
     const Content& m_content;
     bool m_up = false;
-    frontend::CornerPage m_page = frontend::CornerPage::Settings;
-    frontend::CornerSpot m_pressed;
-    frontend::CornerSpot m_focus{frontend::CornerSpot::Kind::Tab, 0};
+    parents::CornerPage m_page = parents::CornerPage::Settings;
+    parents::CornerSpot m_pressed;
+    parents::CornerSpot m_focus{parents::CornerSpot::Kind::Tab, 0};
     bool m_keyboard = false;
 
-    void act(const frontend::CornerSpot& spot);
+    void act(const parents::CornerSpot& spot);
 };
 
 }  // namespace tb::desktop

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "frontend/safe_file.h"
+#include "host/safe_file.h"
 #include "image_library.h"
 #include "svg_picture.h"
 
@@ -71,8 +71,8 @@ PictureCache::Entry& PictureCache::entry(const std::string& picture) {
     // An SVG's text is held only while it has textures (trim lets it go with the last one).
     if (!inserted && !(e.vector && e.bytes.empty() && !e.failed)) return e;
     const std::filesystem::path file = m_folder / picture;
-    frontend::FileBytes read =
-        frontend::read_regular_file(file.string(), frontend::kMaxPictureBytes);
+    host::FileBytes read =
+        host::read_regular_file(file.string(), host::kMaxPictureBytes);
     if (!read.ok()) {
         fail(e, picture, read.problem);
         return e;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "frontend/safe_file.h"
+#include "host/safe_file.h"
 
 namespace tb::desktop {
 namespace {
@@ -190,8 +190,8 @@ bool decode_recording(std::string_view bytes, int rate, Samples& out, std::strin
 
 bool load_recording(const std::filesystem::path& file, int rate, Samples& out,
                     std::string& problem) {
-    const frontend::FileBytes read =
-        frontend::read_regular_file(file.string(), frontend::kMaxRecordingBytes);
+    const host::FileBytes read =
+        host::read_regular_file(file.string(), host::kMaxRecordingBytes);
     if (!read.ok()) {
         problem = read.problem;
         return false;

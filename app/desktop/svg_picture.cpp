@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "frontend/svg/draw.h"
-#include "frontend/svg/read.h"
+#include "svg/draw.h"
+#include "svg/read.h"
 
 namespace tb::desktop {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/svg/picture.h"
+#include "svg/picture.h"
 
 struct SDL_Surface;
 

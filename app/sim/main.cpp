@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "content/load.h"
-#include "frontend/safe_file.h"
+#include "host/safe_file.h"
 #include "replay/autoplay.h"
 #include "replay/monkey.h"
 #include "replay/replay.h"
-#include "replay/sound_places.h"
-#include "replay/validate.h"
+#include "validate/sound_places.h"
+#include "validate/validate.h"
 
 namespace {
 
@@ -53,10 +53,10 @@ std::uint64_t frame_count(const std::string& flag, const std::string& text) {
 
 // The script's text: a regular file, or standard input for "-".
 std::string read_script(const std::string& path) {
-    const tb::frontend::FileBytes file =
-        path == "-" ? tb::frontend::read_standard_input(tb::replay::kMaxScriptBytes)
-                    : tb::frontend::read_regular_file(path, tb::replay::kMaxScriptBytes,
-                                                      tb::frontend::EmptyFile::Allowed);
+    const tb::host::FileBytes file =
+        path == "-" ? tb::host::read_standard_input(tb::replay::kMaxScriptBytes)
+                    : tb::host::read_regular_file(path, tb::replay::kMaxScriptBytes,
+                                                      tb::host::EmptyFile::Allowed);
     if (!file.ok())
         throw tb::replay::ScriptError((path == "-" ? "<stdin>" : path) + ": " + file.problem);
     return file.bytes;
@@ -164,18 +164,18 @@ int main(int argc, char** argv) {
     try {
         const tb::Registry& registry = tb::game_registry();
         if (sound_places) {
-            tb::replay::write_sound_places(registry, std::cout);
+            tb::validate::write_sound_places(registry, std::cout);
             return 0;
         }
         if (validate) {
             // Every problem is listed, not only the first the loader would refuse.
             const tb::Content content = tb::load_content_file(content_path, registry);
-            tb::replay::ValidateInputs inputs;
+            tb::validate::ValidateInputs inputs;
             const std::filesystem::path dir = std::filesystem::path(content_path).parent_path();
             inputs.content_dir = dir.string();
-            inputs.sound_rows = tb::replay::read_sound_rows((dir / "sounds.tsv").string());
+            inputs.sound_rows = tb::validate::read_sound_rows((dir / "sounds.tsv").string());
             inputs.sounds_dir = sounds_dir;
-            const auto problems = tb::replay::validate_content(registry, content, inputs);
+            const auto problems = tb::validate::validate_content(registry, content, inputs);
             for (const auto& p : problems) std::cout << content_path << ": " << p << "\n";
             if (!problems.empty()) return 1;
             std::cout << content_path << ": " << content.rooms.size() << " rooms, "

@@ -19,16 +19,17 @@
 
 #include "ads/local_sdk.h"
 #include "content/load.h"
-#include "frontend/channel_plan.h"
-#include "frontend/frame_clock.h"
-#include "frontend/observers.h"
-#include "frontend/parental_gate.h"
-#include "frontend/redraw.h"
-#include "frontend/rest_pace.h"
-#include "frontend/sound_kinds.h"
+#include "host/channel_plan.h"
+#include "host/frame_clock.h"
+#include "host/observers.h"
+#include "parents/parental_gate.h"
+#include "host/redraw.h"
+#include "host/rest_pace.h"
+#include "parents/sound_kinds.h"
 #include "opening_sounds.h"
 #include "parents.h"
 #include "runtime/game.h"
+#include "tap/say_again.h"
 #include "scene.h"
 #include "title_files.h"
 
@@ -70,7 +71,7 @@ class WebAudio final : public Audio {
     void play(SoundId sound, int priority) override {
         const auto playing = channels_playing();
         const int channel = m_channels.choose(priority, playing);
-        if (channel == frontend::ChannelPlan::kNoChannel) return;
+        if (channel == host::ChannelPlan::kNoChannel) return;
         if (page_play_sound(channel, sound)) m_channels.started(channel, sound, priority);
     }
     void stop(SoundId sound) override {
@@ -85,23 +86,23 @@ class WebAudio final : public Audio {
         return playing;
     }
 
-    frontend::ChannelPlan m_channels{kChannels};
+    host::ChannelPlan m_channels{kChannels};
 };
 
 // The store page and the share link go to the parental gate first, which the page shows; the
 // game does not wait for it and learns nothing of what became of them.
 class WebSystem final : public System {
   public:
-    explicit WebSystem(frontend::ParentalGate& gate) : m_gate(gate) {}
+    explicit WebSystem(parents::ParentalGate& gate) : m_gate(gate) {}
 
     void open_url(std::string_view url) override {
-        ask({frontend::LeaveAction::OpenUrl, std::string(url)});
+        ask({parents::LeaveAction::OpenUrl, std::string(url)});
     }
     void share(std::string_view text) override {
-        ask({frontend::LeaveAction::Share, std::string(text)});
+        ask({parents::LeaveAction::Share, std::string(text)});
     }
-    void open_parents_corner() override { ask({frontend::LeaveAction::ParentsCorner, {}}); }
-    void ask(frontend::LeaveRequest request) {
+    void open_parents_corner() override { ask({parents::LeaveAction::ParentsCorner, {}}); }
+    void ask(parents::LeaveRequest request) {
         if (m_gate.open(std::move(request))) page_gate_changed();
     }
     double orientation() override { return m_orientation; }
@@ -111,7 +112,7 @@ class WebSystem final : public System {
     void set_orientation(double orientation) { m_orientation = orientation; }
 
   private:
-    frontend::ParentalGate& m_gate;
+    parents::ParentalGate& m_gate;
     double m_orientation = 0;
 };
 
@@ -125,13 +126,13 @@ class WebGame {
           m_parents(registry, m_content, m_ads) {
         m_observers.add(&m_parents.watcher());
         m_parents.data().on_say_again = [this](int seconds) {
-            if (m_game) m_game->set_say_again_delay(seconds * frontend::kRoomSpeedForSettings);
+            if (m_game) tap::set_say_again_delay(*m_game, seconds * parents::kRoomSpeedForSettings);
         };
     }
 
     const Scene& scene() const { return m_scene; }
-    frontend::ParentalGate& gate() { return m_gate; }
-    void ask_gate(frontend::LeaveRequest request) { m_system.ask(std::move(request)); }
+    parents::ParentalGate& gate() { return m_gate; }
+    void ask_gate(parents::LeaveRequest request) { m_system.ask(std::move(request)); }
     WebParents& parents() { return m_parents; }
     const Content& content() const { return m_content; }
 
@@ -223,7 +224,7 @@ class WebGame {
     // first one that draws asks for refreshes again.
     void rest() {
         m_rest_timer = emscripten_set_timeout(
-            &WebGame::on_rest_wake, frontend::RestPace::wake_ms(m_game->room_speed()), this);
+            &WebGame::on_rest_wake, host::RestPace::wake_ms(m_game->room_speed()), this);
     }
     static void on_rest_wake(void* self) {
         auto* game = static_cast<WebGame*>(self);
@@ -263,7 +264,7 @@ class WebGame {
                                         Platform{m_audio, m_system, m_parents.ads()},
                                         std::random_device{}(), &m_observers);
         // The say-again wait the parents chose (the corner changes it on the running game).
-        m_game->set_say_again_delay(m_parents.data().settings().say_again_frames());
+        tap::set_say_again_delay(*m_game, m_parents.data().settings().say_again_frames());
         m_game->start();
         m_room = -1;
         note_room();
@@ -306,8 +307,8 @@ class WebGame {
         m_last_ms = now_ms;
         const int speed = std::max(1, m_game->room_speed());
         if (m_pace.resting()) {
-            elapsed = std::min(elapsed, 2 * frontend::RestPace::wake_ms(speed) / 1000);
-            const double part = (frontend::FrameClock::kMaxFramesPerDraw - 1.0) / speed;
+            elapsed = std::min(elapsed, 2 * host::RestPace::wake_ms(speed) / 1000);
+            const double part = (host::FrameClock::kMaxFramesPerDraw - 1.0) / speed;
             for (; elapsed > part; elapsed -= part)
                 for (int i = m_steps.frames_due(part, speed); i > 0; --i) run_game_frame();
         }
@@ -376,19 +377,19 @@ class WebGame {
     Content m_content;
     Scene m_scene;
     WebAudio m_audio;
-    frontend::ParentalGate m_gate{std::random_device{}()};
+    parents::ParentalGate m_gate{std::random_device{}()};
     WebSystem m_system{m_gate};
     ads::LocalAdSdk m_ads;
     WebParents m_parents;
-    frontend::Observers m_observers;
+    host::Observers m_observers;
     std::unique_ptr<Game> m_game;
-    frontend::FrameClock m_steps{0.002};
+    host::FrameClock m_steps{0.002};
     double m_last_ms = -1;
     std::vector<PointerEvent> m_pending;
     std::vector<DrawItem> m_list;
     std::vector<double> m_items;
-    frontend::RedrawCheck m_redraw;
-    frontend::RestPace m_pace;
+    host::RedrawCheck m_redraw;
+    host::RestPace m_pace;
     long m_rest_timer = 0;
     bool m_hidden = false;
     bool m_paused = false;
@@ -457,7 +458,7 @@ EMSCRIPTEN_KEEPALIVE const char* tb_assets() {
         auto it = content.sound_files.find(name);
         sounds.push_back({{"name", name},
                           {"file", it == content.sound_files.end() ? "" : it->second},
-                          {"effect", tb::frontend::is_effect(name)}});
+                          {"effect", tb::parents::is_effect(name)}});
     }
     nlohmann::json rooms = nlohmann::json::array();
     for (std::size_t r = 0; r < content.rooms.size(); ++r)
@@ -521,10 +522,10 @@ EMSCRIPTEN_KEEPALIVE int tb_interstitial_showing() {
 // page carries it out at once, inside the tap, so that the browser lets a window open.
 EMSCRIPTEN_KEEPALIVE const char* tb_gate_state() {
     if (!g_game) return "{}";
-    tb::frontend::ParentalGate& gate = g_game->gate();
+    tb::parents::ParentalGate& gate = g_game->gate();
     static constexpr const char* kStages[] = {"closed", "first", "second", "locked"};
     nlohmann::json keys = nlohmann::json::array();
-    for (int k = 0; k < tb::frontend::ParentalGate::kKeys; ++k) keys.push_back(gate.digit_at(k));
+    for (int k = 0; k < tb::parents::ParentalGate::kKeys; ++k) keys.push_back(gate.digit_at(k));
     nlohmann::json state{{"up", gate.is_up()},
                          {"stage", kStages[static_cast<int>(gate.stage())]},
                          {"title", gate.title()},
@@ -555,10 +556,10 @@ EMSCRIPTEN_KEEPALIVE void tb_gate_cancel(int pointer) {
 // A key of the gate chosen with the keyboard (Enter or Space on it), or a digit typed.
 EMSCRIPTEN_KEEPALIVE void tb_gate_key(int key) {
     if (!g_game) return;
-    tb::frontend::ParentalGate& gate = g_game->gate();
-    if (key == tb::frontend::ParentalGate::kClose)
+    tb::parents::ParentalGate& gate = g_game->gate();
+    if (key == tb::parents::ParentalGate::kClose)
         gate.close();
-    else if (key >= 0 && key < tb::frontend::ParentalGate::kKeys)
+    else if (key >= 0 && key < tb::parents::ParentalGate::kKeys)
         gate.type_digit(gate.digit_at(key));
 }
 EMSCRIPTEN_KEEPALIVE void tb_gate_digit(int digit) {
@@ -568,7 +569,7 @@ EMSCRIPTEN_KEEPALIVE void tb_gate_digit(int digit) {
 // LeaveAction (0 the store page, 1 the share link, 2 the parents' corner).
 EMSCRIPTEN_KEEPALIVE void tb_gate_open(int action, const char* text) {
     if (!g_game || action < 0 || action > 2) return;
-    g_game->ask_gate({static_cast<tb::frontend::LeaveAction>(action), text ? text : ""});
+    g_game->ask_gate({static_cast<tb::parents::LeaveAction>(action), text ? text : ""});
 }
 EMSCRIPTEN_KEEPALIVE void tb_gate_close() {
     if (g_game) g_game->gate().close();

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frontend/corner.h"
+#include "parents/corner.h"
 
 // --- The page's storage and day, and its volumes: Module.page is what tindlebox-web.js gives.
 // clang-format off
@@ -69,7 +69,7 @@ EM_JS(void, page_volumes, (int voice, int effects), { Module.page.volumes(voice,
 
 namespace tb::web {
 
-using frontend::KeptStore;
+using parents::KeptStore;
 
 KeptStore::Found PageStore::read(std::string_view name, std::string& text) {
     int found = 0;
@@ -115,20 +115,20 @@ void WebParents::update_day() {
 std::string WebParents::corner_state() const {
     using nlohmann::json;
     json rows = json::array();
-    for (const frontend::ControlRow& row : frontend::control_rows())
+    for (const parents::ControlRow& row : parents::control_rows())
         rows.push_back({{"control", static_cast<int>(row.control)},
                         {"word", row.word},
                         {"choices", row.choices},
-                        {"chosen", frontend::chosen(m_data.settings(), row.control)}});
+                        {"chosen", parents::chosen(m_data.settings(), row.control)}});
     json activities = json::array();
-    for (const frontend::ActivityLine& line : frontend::activity_lines(m_data.progress()))
+    for (const parents::ActivityLine& line : parents::activity_lines(m_data.progress()))
         activities.push_back({{"name", line.name},
                               {"finished", line.record.finished},
                               {"first_try", line.record.first_try},
                               {"last_played", line.record.last_played}});
     json hardest = json::array();
-    for (const frontend::HardRoom& h :
-         frontend::hardest_rooms(m_data.progress(), m_content, frontend::kHardestShown))
+    for (const parents::HardRoom& h :
+         parents::hardest_rooms(m_data.progress(), m_content, parents::kHardestShown))
         hardest.push_back({{"activity", h.activity},
                            {"number", h.number},
                            {"wrong", h.record.wrong},
@@ -137,10 +137,10 @@ std::string WebParents::corner_state() const {
 }
 
 void WebParents::choose(int row, int choice) {
-    const auto& rows = frontend::control_rows();
+    const auto& rows = parents::control_rows();
     if (row < 0 || row >= static_cast<int>(rows.size())) return;
     m_data.change(
-        frontend::choose(m_data.settings(), rows[static_cast<std::size_t>(row)].control, choice));
+        parents::choose(m_data.settings(), rows[static_cast<std::size_t>(row)].control, choice));
 }
 
 }  // namespace tb::web

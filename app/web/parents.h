@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "frontend/ad_switch.h"
-#include "frontend/kept.h"
-#include "frontend/parents_data.h"
+#include "parents/ad_switch.h"
+#include "parents/kept.h"
+#include "parents/parents_data.h"
 
 namespace tb::web {
 
 // The page's own storage. Each text is one setItem, which the browser keeps whole or not at
 // all; a full or refused storage makes the write fail, and play goes on.
-class PageStore final : public frontend::KeptStore {
+class PageStore final : public parents::KeptStore {
   public:
     Found read(std::string_view name, std::string& text) override;
     bool write(std::string_view name, std::string_view text) override;
@@ -28,7 +28,7 @@ class WebParents {
 
     AdSdk& ads() { return m_ads; }
     Observer& watcher() { return m_data.watcher(); }
-    frontend::ParentsData& data() { return m_data; }
+    parents::ParentsData& data() { return m_data; }
     // Tells the progress what day the page says it is.
     void update_day();
 
@@ -41,8 +41,8 @@ class WebParents {
   private:
     const Content& m_content;
     PageStore m_store;
-    frontend::ParentsData m_data;
-    frontend::AdSwitch m_ads;
+    parents::ParentsData m_data;
+    parents::AdSwitch m_ads;
 };
 
 }  // namespace tb::web

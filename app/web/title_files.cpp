@@ -1,12 +1,12 @@
 #include "title_files.h"
 
-#include "frontend/sound_kinds.h"
+#include "parents/sound_kinds.h"
 
 namespace tb::web {
 
 std::vector<SoundId> early_sounds(const Registry& registry, const Content& content) {
     std::vector<SoundId> out;
-    for (std::string_view name : frontend::kEffectSounds) {
+    for (std::string_view name : parents::kEffectSounds) {
         const auto id = registry.find_sound(name);
         if (id && content.sound_files.count(std::string(name))) out.push_back(*id);
     }

@@ -2,8 +2,13 @@
 #pragma once
 
 #include "runtime/registry.h"
+#include "runtime/ids.h"
 
 namespace tb::ads {
+
+struct AdControllerVars {
+    double orientation = 0;  // the display orientation the controller last acted on
+};
 
 // Defines every object of this subsystem.
 void define_ads(Registry& registry);

@@ -9,7 +9,7 @@
 
 #include "content/fields.h"
 #include "content/json_view.h"
-#include "frontend/safe_file.h"
+#include "host/safe_file.h"
 
 namespace tb {
 namespace {
@@ -249,7 +249,7 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
                       std::span<const RoomCheck> checks) {
     const Reader in(file);
     if (text.size() > fields::kMaxContentBytes)
-        in.fail("", frontend::larger_than(fields::kMaxContentBytes));
+        in.fail("", host::larger_than(fields::kMaxContentBytes));
     std::optional<JsonDoc> parsed;
     try {
         parsed.emplace(text);
@@ -371,8 +371,8 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
 Content load_content_file(const std::string& path, const Registry& registry,
                           std::span<const RoomCheck> checks) {
     // An empty file is read, and refused as JSON.
-    const frontend::FileBytes file =
-        frontend::read_regular_file(path, fields::kMaxContentBytes, frontend::EmptyFile::Allowed);
+    const host::FileBytes file =
+        host::read_regular_file(path, fields::kMaxContentBytes, host::EmptyFile::Allowed);
     if (!file.ok()) throw ContentError(path + ": " + file.problem);
     return parse_content(file.bytes, path, registry, checks);
 }

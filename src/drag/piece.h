@@ -20,6 +20,10 @@
 
 namespace tb::drag {
 
+struct PieceVars {
+    bool grab = false;  // the piece is held
+};
+
 inline constexpr double kPieceDepth = -2;
 inline constexpr double kDummyDepth = 1;
 

@@ -10,6 +10,16 @@
 
 namespace tb::flow {
 
+// The instance variables of a wiggling object.
+struct WiggleVars {
+    int wiggles = 1;       // wide stretches still to come before the final settle
+    double spd = 0.01;     // change of drawing scale per Step on each moving axis
+    double range = 0.05;   // a stretched axis peaks at 1 + range
+    char dir = 'y';        // phase: 'y' stretch tall, 'n' return to 1, 'x' stretch wide
+    char dir_next = '\0';  // the phase after the current 'n'
+    bool wiggle = false;   // the animation runs
+};
+
 // Create: the six wiggle variables at their starting values.
 void wiggle_setup(Instance& self);
 // Release: starts the animation; a running one goes on unchanged.

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "drag/piece.h"
+#include "flow/wiggle.h"
+#include "tap/say_again.h"
 
 namespace tb::replay {
 namespace {
@@ -143,14 +145,14 @@ void InvariantChecker::steps_done(const Game& game) {
         m_max_seen = std::max(m_max_seen, inst.id);
         // A wiggle that has run to its end leaves its instance at rest, also one that removed
         // itself in this frame's Step.
-        if (const auto* w = std::get_if<WiggleVars>(&inst.vars)) {
+        if (const auto* w = inst.vars.get_if<flow::WiggleVars>()) {
             if (!w->wiggle && w->wiggles == 0 && (inst.xscale != 1.0 || inst.yscale != 1.0))
                 fail("a wiggle ends at scale 1", name_of(inst) + " ended its wiggle at scale " +
                                                      std::to_string(inst.xscale) + " x " +
                                                      std::to_string(inst.yscale));
         }
         // The say-again button wiggles anew at every tap; between taps it rests at scale 1.
-        if (const auto* a = std::get_if<SayAgainVars>(&inst.vars)) {
+        if (const auto* a = inst.vars.get_if<tap::SayAgainVars>()) {
             if (!a->wiggle.wiggle && (inst.xscale != 1.0 || inst.yscale != 1.0))
                 fail("a wiggle ends at scale 1", name_of(inst) + " rests at scale " +
                                                      std::to_string(inst.xscale) + " x " +
@@ -163,7 +165,7 @@ void InvariantChecker::steps_done(const Game& game) {
             ++counted;
         }
         if (m_is_piece[inst.kind]) {
-            const auto* piece = std::get_if<PieceVars>(&inst.vars);
+            const auto* piece = inst.vars.get_if<drag::PieceVars>();
             if (piece && !piece->grab && (inst.x != inst.xstart || inst.y != inst.ystart))
                 fail("a piece not held stands at its start",
                      name_of(inst) + " is not held but stands at (" + std::to_string(inst.x) +

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "frontend/observers.h"
+#include "host/observers.h"
 
 namespace tb::replay {
 
@@ -74,12 +74,12 @@ void run_replay(const Registry& registry, const Content& content, const ReplayOp
         if (!kind) throw std::invalid_argument("--watch: unknown object " + name);
         platform.watch(*kind);
     }
-    frontend::Observers observers;
+    host::Observers observers;
     observers.add(&platform);
     observers.add(options.observer);
     Game game(registry, content, Platform{platform, platform, platform}, options.seed, &observers);
     platform.attach(game);
-    game.set_say_again_delay(options.say_again_delay);
+    tap::set_say_again_delay(game, options.say_again_delay);
     game.start(start);
 
     const std::uint64_t frames =

@@ -10,6 +10,7 @@
 #include "replay/script.h"
 #include "replay/trace.h"
 #include "runtime/game.h"
+#include "tap/say_again.h"
 
 namespace tb::replay {
 
@@ -18,7 +19,7 @@ struct ReplayOptions {
     std::optional<std::uint64_t> frames;  // default: 600, or 200 past the last scripted frame
     std::uint64_t seed = 1;
     std::vector<std::string> watch;
-    int say_again_delay = Game::kDefaultSayAgainDelay;  // frames; 0: off
+    int say_again_delay = tap::kDefaultSayAgainDelay;  // frames; 0: off
     Observer* observer = nullptr;  // also told what the game does, besides the trace
 };
 

@@ -19,8 +19,10 @@
 // hold, for the room after the last or before the first, is ignored: the game stays where it is.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <span>
 #include <vector>
 
@@ -82,12 +84,23 @@ public:
     void queue_ad_event(AdEvent event) { m_ad_queue.push_back(std::move(event)); }
     void run_frame();
 
-    // How long the game waits, in frames, after a question was last said and nothing has been
-    // pressed, before it says the question again; 0: it does not. A setting of the player's,
-    // kept by the front end.
-    static constexpr int kDefaultSayAgainDelay = 900;  // 15 s at 60 frames a second
-    void set_say_again_delay(int frames) { m_say_again_delay = frames > 0 ? frames : 0; }
-    int say_again_delay() const { return m_say_again_delay; }
+    // State a family keeps for the whole game rather than for one instance (a setting of the
+    // player's, such as how long say-again waits), one set of plain values per family, declared
+    // beside its behaviour. Reading a set that was never written gives its defaults.
+    template <class T>
+    T& family_state() {
+        for (InstanceVars& slot : m_family_state)
+            if (T* held = slot.get_if<T>()) return *held;
+        for (InstanceVars& slot : m_family_state)
+            if (slot.empty()) return slot.emplace<T>();
+        throw std::logic_error("more families keep game-wide state than the game has room for");
+    }
+    template <class T>
+    T family_state() const {
+        for (const InstanceVars& slot : m_family_state)
+            if (const T* held = slot.get_if<T>()) return *held;
+        return T{};
+    }
 
     // --- State, for drivers and tests.
     std::uint64_t frame() const { return m_frame; }
@@ -191,7 +204,7 @@ private:
     Change m_change = Change::None;
     int m_change_room = -1;
     double m_pointer_x = 0, m_pointer_y = 0;
-    int m_say_again_delay = kDefaultSayAgainDelay;
+    std::array<InstanceVars, 4> m_family_state{};
 };
 
 }  // namespace tb

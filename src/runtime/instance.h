@@ -2,59 +2,58 @@
 #pragma once
 
 #include <array>
-#include <variant>
+#include <cstddef>
+#include <new>
+#include <type_traits>
 
 #include "runtime/ids.h"
 
 namespace tb {
 
-// The instance variables of the game's objects. Each object kind uses at most one of these
-// sets; Create puts it in place.
-struct WiggleVars {
-    int wiggles = 1;       // wide stretches still to come before the final settle
-    double spd = 0.01;     // change of drawing scale per Step on each moving axis
-    double range = 0.05;   // a stretched axis peaks at 1 + range
-    char dir = 'y';        // phase: 'y' stretch tall, 'n' return to 1, 'x' stretch wide
-    char dir_next = '\0';  // the phase after the current 'n'
-    bool wiggle = false;   // the animation runs
-};
+// The variables of an instance's object kind live in one slot of the instance, a set of plain
+// values each family declares beside its behaviour (flow/wiggle.h: WiggleVars, ...). Each kind
+// uses at most one set; Create puts it in place, and reading a set the slot does not hold puts a
+// fresh one there. The slot holds any set of plain values up to kVarsBytes, allocating nothing.
+class InstanceVars {
+public:
+    static constexpr std::size_t kVarsBytes = 160;
 
-struct ShakeVars {
-    bool anim_run = false;  // the shake is running
-    int anim_state = 0;     // 0 moving left, 1 moving right, 2 returning to the start
-    int anim_v = 0;         // horizontal offset from the start position, in room pixels
-};
+    template <class T>
+    T& emplace(const T& value = T{}) {
+        check<T>();
+        m_kind = kind_of<T>();
+        return *::new (static_cast<void*>(m_bytes.data())) T(value);
+    }
+    bool empty() const { return m_kind == nullptr; }
+    template <class T>
+    T* get_if() {
+        return m_kind == kind_of<T>() ? std::launder(reinterpret_cast<T*>(m_bytes.data()))
+                                      : nullptr;
+    }
+    template <class T>
+    const T* get_if() const {
+        return m_kind == kind_of<T>() ? std::launder(reinterpret_cast<const T*>(m_bytes.data()))
+                                      : nullptr;
+    }
 
-struct PieceVars {
-    bool grab = false;  // the piece is held
-};
+private:
+    template <class T>
+    static constexpr void check() {
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                      "instance variables are plain values");
+        static_assert(sizeof(T) <= kVarsBytes && alignof(T) <= alignof(std::max_align_t),
+                      "instance variables fit the slot");
+    }
+    // One address per set of variables tells which the slot holds.
+    template <class T>
+    static const void* kind_of() {
+        static const char kind = 0;
+        return &kind;
+    }
 
-struct RestScaleVars {
-    double dx = 1;  // the drawing scale the instance came into being with
-    double dy = 1;
+    alignas(std::max_align_t) std::array<std::byte, kVarsBytes> m_bytes{};
+    const void* m_kind = nullptr;
 };
-
-struct AdControllerVars {
-    double orientation = 0;  // the display orientation the controller last acted on
-};
-
-// The say-again button: its wiggle, and the question it says again, taken from the room.
-struct SayAgainVars {
-    static constexpr int kMostSounds = 4;  // a question of three sounds and the room's word
-    WiggleVars wiggle;
-    int count = 0;     // sounds of the question and the word, 0: the room has no question
-    int question = 0;  // of these, the question's
-    std::array<SoundId, kMostSounds> sounds{};
-    std::array<int, kMostSounds> priorities{};
-    std::array<int, kMostSounds - 1> gaps{};  // frames from each sound to the next
-    int next = 0;                             // the sound Timer 0 says
-    int unanswered = 0;            // questions said again since the last press, for the wait
-    int stage = 0;                 // how far the room's own first question has come
-    bool asked_meanwhile = false;  // asked for again while the room's first question was said
-};
-
-using InstanceVars = std::variant<std::monostate, WiggleVars, ShakeVars, PieceVars, RestScaleVars,
-                                  AdControllerVars, SayAgainVars>;
 
 inline constexpr int kTimerCount = 3;
 inline constexpr int kTimerOff = -1;
@@ -77,8 +76,8 @@ struct Instance {
 
     template <class T>
     T& var() {
-        if (!std::holds_alternative<T>(vars)) vars.emplace<T>();
-        return std::get<T>(vars);
+        if (T* held = vars.get_if<T>()) return *held;
+        return vars.emplace<T>();
     }
 };
 

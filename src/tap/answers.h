@@ -7,6 +7,12 @@
 
 namespace tb::tap {
 
+struct ShakeVars {
+    bool anim_run = false;  // the shake is running
+    int anim_state = 0;     // 0 moving left, 1 moving right, 2 returning to the start
+    int anim_v = 0;         // horizontal offset from the start position, in room pixels
+};
+
 // The right answers `obj_alphabet_main_a`, `obj_apple_main`, `obj_find_color_purple_pencil_main`
 // and the wrong answer `obj_alphabet_dump_a`.
 void define_answers(Registry& registry, const flow::Celebration& celebration);

@@ -90,8 +90,8 @@ int take_question(const Game& game, SayAgainVars& v) {
 // as often as it may without a press.
 void wait_for_press(Game& game, Instance& self) {
     const SayAgainVars& v = vars(self);
-    const bool waits = game.say_again_delay() > 0 && v.unanswered < kMostUnanswered;
-    game.set_timer(self, kWaitTimer, waits ? game.say_again_delay() : 0);
+    const bool waits = say_again_delay(game) > 0 && v.unanswered < kMostUnanswered;
+    game.set_timer(self, kWaitTimer, waits ? say_again_delay(game) : 0);
 }
 
 // Says sound `index` of the question, and sets the next one going; after the last, the wait.
@@ -157,7 +157,7 @@ void first_question(Game& game, Instance& self) {
 }
 
 void waited(Game& game, Instance& self) {
-    if (game.say_again_delay() == 0) return;
+    if (say_again_delay(game) == 0) return;
     if (celebrating(game, self)) {
         wait_for_press(game, self);
         return;
@@ -178,7 +178,7 @@ void step(Game& game, Instance& self) {
     SayAgainVars& v = vars(self);
     if (!flow::wiggle_step(self, v.wiggle)) return;
     // Ready for the next tap, which wiggles again.
-    v.wiggle = WiggleVars{};
+    v.wiggle = flow::WiggleVars{};
     ask_again(game, self);
 }
 

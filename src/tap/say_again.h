@@ -7,10 +7,41 @@
 #pragma once
 
 #include "flow/celebration.h"
+#include "flow/wiggle.h"
 #include "runtime/game.h"
 #include "runtime/registry.h"
 
 namespace tb::tap {
+
+// How long the game waits, in frames, after a question was last said and nothing has been
+// pressed, before it says the question again; 0: it does not. A setting of the player's, kept by
+// the front end.
+inline constexpr int kDefaultSayAgainDelay = 900;  // 15 s at 60 frames a second
+struct SayAgainSettings {
+    int delay = kDefaultSayAgainDelay;
+};
+inline void set_say_again_delay(Game& game, int frames) {
+    game.family_state<SayAgainSettings>().delay = frames > 0 ? frames : 0;
+}
+inline int say_again_delay(const Game& game) {
+    return game.family_state<SayAgainSettings>().delay;
+}
+
+
+// The say-again button: its wiggle, and the question it says again, taken from the room.
+struct SayAgainVars {
+    static constexpr int kMostSounds = 4;  // a question of three sounds and the room's word
+    flow::WiggleVars wiggle;
+    int count = 0;     // sounds of the question and the word, 0: the room has no question
+    int question = 0;  // of these, the question's
+    std::array<SoundId, kMostSounds> sounds{};
+    std::array<int, kMostSounds> priorities{};
+    std::array<int, kMostSounds - 1> gaps{};  // frames from each sound to the next
+    int next = 0;                             // the sound Timer 0 says
+    int unanswered = 0;            // questions said again since the last press, for the wait
+    int stage = 0;                 // how far the room's own first question has come
+    bool asked_meanwhile = false;  // asked for again while the room's first question was said
+};
 
 // Frames from the question's last sound to what follows it: the room's word, or the question
 // again when it was asked for while the room's first question was being said. Time for the

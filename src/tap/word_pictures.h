@@ -8,6 +8,11 @@
 
 namespace tb::tap {
 
+struct RestScaleVars {
+    double dx = 1;  // the drawing scale the instance came into being with
+    double dy = 1;
+};
+
 inline constexpr double kWordPictureGrowth = 0.05;
 inline constexpr int kWordDelay = 4;     // from the Release to the word
 inline constexpr int kWordPriority = 0;  // the word is said at this priority

@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "desktop_platform.h"
-#include "frontend/parental_gate.h"
+#include "parents/parental_gate.h"
 
 namespace tb::desktop {
 namespace {
 
-using frontend::LeaveAction;
-using frontend::ParentalGate;
+using parents::LeaveAction;
+using parents::ParentalGate;
 
 void type_both_numbers(ParentalGate& gate) {
     for (int stage = 0; stage < 2; ++stage) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/corner.h"
+#include "parents/corner.h"
 
 int main(int argc, char** argv) {
     int w = 0, h = 0;
@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tb_corner_places WIDTHxHEIGHT\n");
         return 2;
     }
-    const tb::frontend::CornerLayout c = tb::frontend::corner_layout(w, h);
-    auto at = [](const tb::frontend::Rect& r) {
+    const tb::parents::CornerLayout c = tb::parents::corner_layout(w, h);
+    auto at = [](const tb::host::Rect& r) {
         return std::to_string(static_cast<int>(r.centre_x())) + " " +
                std::to_string(static_cast<int>(r.centre_y()));
     };
@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
         for (std::size_t k = 0; k < c.choices[r].size(); ++k)
             std::printf("choice %zu %zu %s\n", r, k, at(c.choices[r][k]).c_str());
     // The keyboard's order on the Settings page: "focus INDEX" and the part.
-    const auto order = tb::frontend::corner_focus_order(tb::frontend::CornerPage::Settings);
+    const auto order = tb::parents::corner_focus_order(tb::parents::CornerPage::Settings);
     for (std::size_t i = 0; i < order.size(); ++i) {
         const auto& f = order[i];
-        using Kind = tb::frontend::CornerSpot::Kind;
+        using Kind = tb::parents::CornerSpot::Kind;
         if (f.kind == Kind::Tab) std::printf("focus %zu tab %d\n", i, f.index);
         if (f.kind == Kind::Choice) std::printf("focus %zu choice %d %d\n", i, f.index, f.choice);
         if (f.kind == Kind::Close) std::printf("focus %zu close\n", i);

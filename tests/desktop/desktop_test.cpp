@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "content/load.h"
-#include "frontend/channel_plan.h"
-#include "frontend/frame_clock.h"
+#include "host/channel_plan.h"
+#include "host/frame_clock.h"
 #include "house_ads.h"
 #include "letterbox.h"
 #include "options.h"
@@ -28,8 +28,8 @@
 namespace tb::desktop {
 namespace {
 
-using frontend::ChannelPlan;
-using frontend::FrameClock;
+using host::ChannelPlan;
+using host::FrameClock;
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "file_store.h"
-#include "frontend/settings.h"
+#include "parents/settings.h"
 
 namespace tb::desktop {
 namespace {
@@ -45,17 +45,17 @@ struct FileStoreTest : ::testing::Test {
         s << f.rdbuf();
         return s.str();
     }
-    frontend::Settings load(FileStore& store) {
-        return frontend::load_kept<frontend::Settings>(store, "settings.json",
-                                                       frontend::settings_from_text);
+    parents::Settings load(FileStore& store) {
+        return parents::load_kept<parents::Settings>(store, "settings.json",
+                                                       parents::settings_from_text);
     }
 };
 
 TEST_F(FileStoreTest, AWriteKilledBeforeItsRenameLeavesTheOldFileWhole) {
     FileStore store(folder, log);
-    frontend::Settings old;
+    parents::Settings old;
     old.voice_volume = 40;
-    ASSERT_TRUE(store.write("settings.json", frontend::settings_text(old)));
+    ASSERT_TRUE(store.write("settings.json", parents::settings_text(old)));
     const std::string before = contents(folder / "settings.json");
 
     const pid_t child = ::fork();
@@ -64,9 +64,9 @@ TEST_F(FileStoreTest, AWriteKilledBeforeItsRenameLeavesTheOldFileWhole) {
         // The writer dies between writing the new file and renaming it.
         FileStore writer(folder, log);
         writer.before_rename = [] { ::kill(::getpid(), SIGKILL); };
-        frontend::Settings fresh;
+        parents::Settings fresh;
         fresh.voice_volume = 90;
-        writer.write("settings.json", frontend::settings_text(fresh));
+        writer.write("settings.json", parents::settings_text(fresh));
         ::_exit(0);
     }
     int status = 0;
@@ -77,7 +77,7 @@ TEST_F(FileStoreTest, AWriteKilledBeforeItsRenameLeavesTheOldFileWhole) {
     EXPECT_EQ(load(store).voice_volume, 40);
     // The next write goes through over what the killed one left.
     old.voice_volume = 70;
-    ASSERT_TRUE(store.write("settings.json", frontend::settings_text(old)));
+    ASSERT_TRUE(store.write("settings.json", parents::settings_text(old)));
     EXPECT_EQ(load(store).voice_volume, 70);
     EXPECT_EQ(lines.str(), "");
 }
@@ -102,7 +102,7 @@ TEST_F(FileStoreTest, AWriterKilledInTheMiddleOfLargeWritesLeavesAWholeFile) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     std::string kept;
-    ASSERT_EQ(store.read("progress.json", kept), frontend::KeptStore::Found::Read);
+    ASSERT_EQ(store.read("progress.json", kept), parents::KeptStore::Found::Read);
     ASSERT_EQ(kept.size(), 3'000'000u);
     EXPECT_EQ(kept.find_first_not_of(kept[0]), std::string::npos) << "one whole text";
 }
@@ -114,7 +114,7 @@ TEST_F(FileStoreTest, ADamagedSettingsFileGivesTheDefaultsAndIsKeptAside) {
             std::ofstream f(folder / "settings.json");
             f << "{\"voice_volume\": 5";  // cut short
         }
-        EXPECT_EQ(load(store), frontend::Settings{}) << "time " << time;
+        EXPECT_EQ(load(store), parents::Settings{}) << "time " << time;
         EXPECT_FALSE(fs::exists(folder / "settings.json"));
         const fs::path aside = folder / ("settings.json.damaged-" + std::to_string(time));
         ASSERT_TRUE(fs::exists(aside));
@@ -127,11 +127,11 @@ TEST_F(FileStoreTest, ADamagedSettingsFileGivesTheDefaultsAndIsKeptAside) {
               "defaults are used\n");
     // A folder where the settings should be cannot be read either.
     fs::create_directories(folder / "settings.json");
-    EXPECT_EQ(load(store), frontend::Settings{});
+    EXPECT_EQ(load(store), parents::Settings{});
     EXPECT_TRUE(fs::is_directory(folder / "settings.json.damaged-3"));
     // Nor a FIFO, which is refused at once rather than waited on for ever.
     ASSERT_EQ(::mkfifo((folder / "settings.json").c_str(), 0600), 0);
-    EXPECT_EQ(load(store), frontend::Settings{});
+    EXPECT_EQ(load(store), parents::Settings{});
     EXPECT_EQ(fs::status(folder / "settings.json.damaged-4").type(), fs::file_type::fifo);
 }
 
@@ -139,13 +139,13 @@ TEST_F(FileStoreTest, AFolderThatCannotBeWrittenLetsPlayGoOnAndIsToldOnce) {
     // A file where the folder should be (as a read-only disk refuses, also to root).
     { std::ofstream f(folder / "blocked"); }
     FileStore store(folder / "blocked" / "tindlebox", log);
-    frontend::KeptWriter writer(store);
+    parents::KeptWriter writer(store);
     EXPECT_FALSE(writer.write("settings.json", "{}"));
     EXPECT_FALSE(writer.write("settings.json", "{}"));
     EXPECT_EQ(lines.str(),
               "tindlebox: settings.json cannot be kept on this device; this session's choices "
               "still apply\n");
-    EXPECT_EQ(load(store), frontend::Settings{});
+    EXPECT_EQ(load(store), parents::Settings{});
 }
 
 TEST(FileStoreFolder, IsUnderXdgDataHomeOrHome) {

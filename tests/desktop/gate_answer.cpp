@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/gate_layout.h"
-#include "frontend/parental_gate.h"
+#include "parents/gate_layout.h"
+#include "parents/parental_gate.h"
 
 int main(int argc, char** argv) {
     int w = 0, h = 0;
@@ -15,19 +15,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tb_gate_answer SEED WIDTHxHEIGHT [CLOSED]\n");
         return 2;
     }
-    using tb::frontend::ParentalGate;
+    using tb::parents::ParentalGate;
     // As the desktop seeds it.
     ParentalGate gate(std::stoull(argv[1]));
     for (int i = argc == 4 ? std::stoi(argv[3]) : 0; i > 0; --i) {
-        gate.open({tb::frontend::LeaveAction::Share, ""});
+        gate.open({tb::parents::LeaveAction::Share, ""});
         gate.close();
     }
-    gate.open({tb::frontend::LeaveAction::Share, ""});
-    const tb::frontend::GateLayout g = tb::frontend::gate_layout(w, h);
+    gate.open({tb::parents::LeaveAction::Share, ""});
+    const tb::parents::GateLayout g = tb::parents::gate_layout(w, h);
     auto centre = [&](int digit) {
         for (int k = 0; k < ParentalGate::kKeys; ++k)
             if (gate.digit_at(k) == digit) {
-                const tb::frontend::Rect& r = g.keys[static_cast<std::size_t>(k)];
+                const tb::host::Rect& r = g.keys[static_cast<std::size_t>(k)];
                 return std::to_string(static_cast<int>(r.centre_x())) + " " +
                        std::to_string(static_cast<int>(r.centre_y()));
             }

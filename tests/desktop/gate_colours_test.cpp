@@ -3,22 +3,22 @@
 // game beneath it.
 #include <gtest/gtest.h>
 
-#include "frontend/contrast.h"
+#include "parents/contrast.h"
 #include "gate_view.h"
 
 namespace tb::desktop {
 namespace {
 
-frontend::Rgb rgb(SDL_Color c) {
+parents::Rgb rgb(SDL_Color c) {
     return {double(c.r), double(c.g), double(c.b)};
 }
 
 TEST(GateColours, EveryTextOnTheGateHasAContrastOfAtLeastFourAndAHalf) {
     for (const TextOn& pair : kGateTexts) {
-        for (const frontend::Rgb game : {frontend::Rgb{255, 255, 255}, frontend::Rgb{0, 0, 0}}) {
-            const frontend::Rgb back = frontend::over(rgb(pair.back), pair.back.a / 255.0, game);
-            const double ratio = frontend::contrast_ratio(rgb(pair.text), back);
-            EXPECT_GE(ratio, frontend::kReadableContrast)
+        for (const parents::Rgb game : {parents::Rgb{255, 255, 255}, parents::Rgb{0, 0, 0}}) {
+            const parents::Rgb back = parents::over(rgb(pair.back), pair.back.a / 255.0, game);
+            const double ratio = parents::contrast_ratio(rgb(pair.text), back);
+            EXPECT_GE(ratio, parents::kReadableContrast)
                 << "text " << int(pair.text.r) << "," << int(pair.text.g) << "," << int(pair.text.b)
                 << " on " << int(pair.back.r) << "," << int(pair.back.g) << "," << int(pair.back.b)
                 << " (alpha " << int(pair.back.a) << ")";

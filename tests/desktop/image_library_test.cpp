@@ -13,7 +13,7 @@
 #endif
 
 #include "desktop_support.h"
-#include "frontend/safe_file.h"
+#include "host/safe_file.h"
 #include "image_library.h"
 #include "log.h"
 #include "picture_cache.h"
@@ -122,7 +122,7 @@ TEST(ImageLibrary, LoadsOnlyWhenFirstWantedAndWritesWhatItReadsBack) {
     EXPECT_TRUE(images.save_png(shot, file, why)) << why;
     SDL_FreeSurface(shot);
     EXPECT_TRUE(images.loaded());
-    const frontend::FileBytes read = frontend::read_regular_file(file, frontend::kMaxPictureBytes);
+    const host::FileBytes read = host::read_regular_file(file, host::kMaxPictureBytes);
     ASSERT_TRUE(read.ok()) << read.problem;
     SDL_Surface* back = images.read_bitmap(read.bytes, why);
     ASSERT_NE(back, nullptr) << why;

@@ -11,7 +11,7 @@
 
 #include "app.h"
 #include "content/load.h"
-#include "frontend/redraw.h"
+#include "host/redraw.h"
 #include "options.h"
 #include "overlay_look.h"
 #include "renderer_choice.h"
@@ -210,7 +210,7 @@ TEST(RendererChoice, TheChildFindsNoOpenGLUnderTheDummyDriver) {
 // --- What is drawn over the room.
 
 TEST(OverlayLook, EveryChangeOfTheOverlaysChangesTheLook) {
-    frontend::ParentalGate gate(3);
+    parents::ParentalGate gate(3);
     OverlayState state{1280, 800, &gate, 1000, false, 0, false, false, false};
     auto look = [&] {
         std::vector<double> out;
@@ -234,14 +234,14 @@ TEST(OverlayLook, EveryChangeOfTheOverlaysChangesTheLook) {
     changed("the card comes up", [&] { state.card_up = true; });
     changed("the note shows", [&] { state.note_up = true; });
     changed("the gate comes up", [&] {
-        gate.open({frontend::LeaveAction::OpenUrl, "https://example.test"});
+        gate.open({parents::LeaveAction::OpenUrl, "https://example.test"});
     });
     state.now_ms = 6000;
     EXPECT_EQ(look(), before) << "time alone, with the gate up";
     changed("a key is pressed", [&] { gate.press(0, 4); });
     changed("the key comes up: a digit typed", [&] { gate.release(0, 4); });
     changed("the keyboard's focus moves",
-            [&] { gate.move_focus(frontend::ParentalGate::Direction::Forward); });
+            [&] { gate.move_focus(parents::ParentalGate::Direction::Forward); });
     changed("the gate goes", [&] { gate.close(); });
     changed("the parents' corner opens", [&] { state.corner_up = true; });
     changed("time, with the corner open", [&] { state.now_ms += 16; });
@@ -279,7 +279,7 @@ std::uint64_t frames_that_change(const Content& content, const std::string& scri
         if (input) input->before_frame(game, recorder, f);
         game.run_frame();
         game.draw_list(now);
-        if (game.room_index() != last_room || !frontend::same_picture(now, last)) ++changes;
+        if (game.room_index() != last_room || !host::same_picture(now, last)) ++changes;
         last_room = game.room_index();
         std::swap(now, last);
     }

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "content/load.h"
-#include "frontend/gate_layout.h"
+#include "parents/gate_layout.h"
 #include "picture_cache.h"
 #include "replay/replay.h"
 
@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
 
     if (gate) {
         // The gate is up: a cream card in the middle, the game dimmed around it.
-        const tb::frontend::GateLayout g = tb::frontend::gate_layout(W, H);
+        const tb::parents::GateLayout g = tb::parents::gate_layout(W, H);
         int card = 0, cream = 0, around = 0, dimmed = 0;
         const std::optional<Rgba> ground = colour(r.background);
         for (int y = 0; y < H; y += 3)

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "content/load.h"
-#include "frontend/channel_plan.h"
-#include "frontend/frame_clock.h"
+#include "host/channel_plan.h"
+#include "host/frame_clock.h"
 #include "opening_sounds.h"
 #include "runtime/game.h"
 #include "runtime/null_platform.h"
@@ -56,13 +56,13 @@ void frame_steps() {
         {"the first refresh runs nothing", {0.0}, {0}},
     };
     for (const StepCase& c : cases) {
-        tb::frontend::FrameClock steps{0.002};
+        tb::host::FrameClock steps{0.002};
         std::vector<int> got;
         for (double t : c.refreshes) got.push_back(steps.frames_due(t, 60));
         check(got == c.frames, std::string("frame steps: ") + c.name);
     }
     // Over ten seconds of a 144 Hz display the game runs ten seconds of frames.
-    tb::frontend::FrameClock steps{0.002};
+    tb::host::FrameClock steps{0.002};
     int total = 0;
     for (int i = 0; i < 1440; ++i) total += steps.frames_due(1 / 144.0, 60);
     check(total >= 599 && total <= 600,
@@ -73,7 +73,7 @@ void frame_steps() {
 }
 
 void sound_channels() {
-    using tb::frontend::ChannelPlan;
+    using tb::host::ChannelPlan;
     // Which of the page's sixteen channels still play, as the page reports them: one bit each.
     auto bits = [](std::uint32_t mask) {
         std::array<bool, 16> playing{};

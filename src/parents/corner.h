@@ -1,0 +1,79 @@
+// The parents' corner as both front ends show it: two pages, Settings and Progress, each opened
+// by a tab with a picture and its word; on Settings one row per setting (a picture, its word,
+// then its choices, the chosen one marked); on Progress a bar per activity and the hardest
+// rooms. This file holds the choices and, for the front ends that draw the corner themselves
+// (the desktop) and for tests that tap it as a finger would, where its parts lie.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/rect.h"
+#include "parents/settings.h"
+
+namespace tb::parents {
+
+using host::Rect;
+
+enum class CornerPage : std::uint8_t { Settings, Progress };
+enum class Control : std::uint8_t { Voice, Effects, SayAgain, Ads };
+
+struct ControlRow {
+    Control control;
+    const char* word;  // the row's word, after its picture
+    std::vector<std::string> choices;
+};
+
+inline constexpr std::array<int, 5> kVolumeSteps{0, 25, 50, 75, 100};  // percent
+// The most choices a row has room for on the desktop's card.
+inline constexpr std::size_t kMostChoices = 5;
+
+// The four rows in the order shown.
+const std::array<ControlRow, 4>& control_rows();
+// Which choice of the row the settings hold, and the settings with a choice taken.
+int chosen(const Settings& settings, Control control);
+Settings choose(Settings settings, Control control, int choice);
+
+inline constexpr int kActivitiesShown = 24;
+inline constexpr std::size_t kHardestShown = 3;
+
+struct CornerLayout {
+    double unit = 1;  // a hundredth of the width of the 16:10 area that fits the screen
+    Rect card, close;
+    std::array<Rect, 2> tabs;  // Settings, Progress
+    // Settings: each row's picture, its word's place and its choices.
+    std::array<Rect, 4> row_pictures;
+    std::array<Rect, 4> row_words;
+    std::array<std::array<Rect, kMostChoices>, 4> choices;
+    // Progress: each activity's name, its bar's track and its figures; the hardest rooms' lines.
+    std::array<Rect, kActivitiesShown> names, bars, figures;
+    Rect hardest_title;
+    std::array<Rect, kHardestShown> hardest;
+    // What the bars' two colours mean: a swatch of each and its words.
+    std::array<Rect, 2> legend_swatches, legend_words;
+    // The choices' words are drawn at choice_text_size where the longest of a row fits its
+    // box, else smaller.
+    double text_size = 0, small_text_size = 0, choice_text_size = 0;
+};
+
+CornerLayout corner_layout(int out_width, int out_height);
+
+// What lies under (x, y): the close control, a tab, or a setting's choice.
+struct CornerSpot {
+    enum class Kind : std::uint8_t { Nothing, Close, Tab, Choice } kind = Kind::Nothing;
+    int index = 0;   // the tab (CornerPage) or the row
+    int choice = 0;  // for a choice
+};
+CornerSpot corner_spot(const CornerLayout& layout, CornerPage page, double x, double y);
+bool operator==(const CornerSpot& a, const CornerSpot& b);
+
+// Where a spot lies (an empty rectangle for Nothing).
+Rect spot_rect(const CornerLayout& layout, const CornerSpot& spot);
+
+// The order in which the keyboard's focus goes round a page's parts with Tab: the two tabs,
+// then (on Settings) each row's choices from left to right, row by row, then the close control.
+std::vector<CornerSpot> corner_focus_order(CornerPage page);
+
+}  // namespace tb::parents

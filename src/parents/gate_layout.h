@@ -1,0 +1,31 @@
+// Where the parental gate's parts lie on a screen of the given size, for the front ends that
+// draw it themselves (the desktop) and for tests that tap it as a finger would: a card in the
+// middle, its title and prompt, two boxes for the digits typed, a keypad of two rows of five
+// keys and a close control in the card's corner.
+#pragma once
+
+#include <array>
+
+#include "parents/parental_gate.h"
+#include "host/rect.h"
+
+namespace tb::parents {
+
+using host::Rect;
+
+struct GateLayout {
+    Rect card;
+    Rect close;
+    std::array<Rect, ParentalGate::kKeys> keys;
+    std::array<Rect, ParentalGate::kDigits> typed;
+    double title_y = 0, prompt_y = 0;                    // centres of the text lines
+    double title_size = 0, line_size = 0, key_size = 0;  // pixel heights of the text
+    double unit = 1;  // a hundredth of the width of the 16:10 area that fits the screen
+
+    // The key under (x, y): a keypad place, ParentalGate::kClose, or kNowhere.
+    int key_at(double x, double y) const;
+};
+
+GateLayout gate_layout(int out_width, int out_height);
+
+}  // namespace tb::parents
