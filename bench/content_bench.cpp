@@ -9,8 +9,8 @@
 #include "bench.h"
 #include "content/json_view.h"
 #include "content/load.h"
-#include "validate/validate.h"
 #include "support.h"
+#include "validate/validate.h"
 
 namespace tb::bench {
 namespace {

@@ -8,8 +8,8 @@
 #include "bench.h"
 #include "drag/piece.h"
 #include "flow/wiggle.h"
-#include "tap/answers.h"
 #include "support.h"
+#include "tap/answers.h"
 
 namespace tb::bench {
 namespace {
@@ -82,7 +82,8 @@ Scene held_piece(std::string name, const Content& (*content)(), std::string room
     };
     scene.check = [drag](Session& s) -> std::optional<std::string> {
         for (const auto& owned : s.game().instances())
-            if (owned.get() == drag->piece && owned->alive && (*owned->vars.get_if<drag::PieceVars>()).grab)
+            if (owned.get() == drag->piece && owned->alive &&
+                (*owned->vars.get_if<drag::PieceVars>()).grab)
                 return std::nullopt;
         return "the piece is no longer held";
     };
@@ -160,9 +161,11 @@ Scene question(std::string name, std::string room, std::string right, std::strin
     scene.check = [right, wrong](Session& s) -> std::optional<std::string> {
         const Game& game = s.game();
         const auto* answer = game.first_instance(*game.registry().find_kind(right));
-        if (!answer || !(*answer->vars.get_if<flow::WiggleVars>()).wiggle) return "no wiggle is running";
+        if (!answer || !(*answer->vars.get_if<flow::WiggleVars>()).wiggle)
+            return "no wiggle is running";
         const auto* shaking = game.first_instance(*game.registry().find_kind(wrong));
-        if (!shaking || !(*shaking->vars.get_if<tap::ShakeVars>()).anim_run) return "no shake is running";
+        if (!shaking || !(*shaking->vars.get_if<tap::ShakeVars>()).anim_run)
+            return "no shake is running";
         return std::nullopt;
     };
     return scene;

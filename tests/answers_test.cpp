@@ -6,8 +6,7 @@ namespace {
 
 // Three rooms of one run's middle, so a celebration in the first goes to the second.
 std::string quiz(const std::string& right) {
-    return fixture({{"rm_find_room_01",
-                     {{right, 400, 300}, {"obj_alphabet_dump_a", 800, 300}}},
+    return fixture({{"rm_find_room_01", {{right, 400, 300}, {"obj_alphabet_dump_a", 800, 300}}},
                     {"rm_find_room_02", {}},
                     {"rm_find_room_03", {}}});
 }
@@ -15,7 +14,8 @@ std::string quiz(const std::string& right) {
 TEST(RightAnswer, FromTheTapToTheNextRoom) {
     const Trace t = run(quiz("obj_alphabet_main_a"), "1 tap 400 300\n", frames(130));
     EXPECT_EQ(t.frames_of("destroy", "object"), std::vector<std::string>{"20:obj_alphabet_main_a"});
-    EXPECT_EQ(t.frames_of("create", "object"), std::vector<std::string>{"20:obj_particle_controller"});
+    EXPECT_EQ(t.frames_of("create", "object"),
+              std::vector<std::string>{"20:obj_particle_controller"});
     const auto created = t.of("create");
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0]["x"], 400);
@@ -54,8 +54,8 @@ TEST(RightAnswer, TheThreeVariantsClickAtTheirOwnMoment) {
 }
 
 TEST(RightAnswer, SecondTapGivesOneCelebration) {
-    const Trace t = run(quiz("obj_apple_main"), "1 tap 400 300\n10 tap 400 300\n19 tap 400 300\n",
-                        frames(120));
+    const Trace t =
+        run(quiz("obj_apple_main"), "1 tap 400 300\n10 tap 400 300\n19 tap 400 300\n", frames(120));
     EXPECT_EQ(t.of("destroy").size(), 1u);
     EXPECT_EQ(t.of("create").size(), 1u);
     EXPECT_EQ(t.sounds().size(), 2u);  // the apple's click and one praise voice
@@ -63,12 +63,12 @@ TEST(RightAnswer, SecondTapGivesOneCelebration) {
 }
 
 TEST(WrongAnswer, ShakesTenPixelsEachWayInTwentyTwoSteps) {
-    const Trace t = run(quiz("obj_alphabet_main_a"), "1 tap 800 300\n",
-                        frames(25, {"obj_alphabet_dump_a"}));
+    const Trace t =
+        run(quiz("obj_alphabet_main_a"), "1 tap 800 300\n", frames(25, {"obj_alphabet_dump_a"}));
     std::vector<int> offsets;
     for (const auto& w : t.of("watch")) offsets.push_back(w["x"].get<int>() - 800);
     const std::vector<int> expected{-2, -4, -6, -8, -10, -9, -7, -5, -3, -1, 1, 3, 5,
-                                    7,  9,  10, 8,  6,  4,  2,  0,  0,  0,  0,  0};
+                                    7,  9,  10, 8,  6,   4,  2,  0,  0,  0,  0, 0};
     EXPECT_EQ(offsets, expected);
     EXPECT_EQ(t.sounds(true), std::vector<std::string>{"1:snd_no@0"});
     for (const auto& w : t.of("watch")) {
@@ -92,8 +92,7 @@ TEST(WrongAnswer, ASecondTapRestartsTheShake) {
 }
 
 TEST(WrongAnswer, StillShakesAfterTheRightAnswerHasGone) {
-    const Trace t =
-        run(quiz("obj_alphabet_main_a"), "1 tap 400 300\n30 tap 800 300\n", frames(60));
+    const Trace t = run(quiz("obj_alphabet_main_a"), "1 tap 400 300\n30 tap 800 300\n", frames(60));
     EXPECT_EQ(t.sounds().back(), "30:snd_no");
 }
 

@@ -39,10 +39,10 @@ TEST(Celebration, AnyOtherRoomGoesToTheNextInTheOrder) {
 TEST(Celebration, TwoCelebrationsChangeRoomOnce) {
     // Two right answers tapped 5 frames apart: the first celebration moves on, the second goes
     // with the room before its timer fires.
-    const std::string content = fixture(
-        {{"rm_a", {{"obj_alphabet_main_a", 200, 300}, {"obj_apple_main", 600, 300}}},
-         {"rm_b", {}},
-         {"rm_c", {}}});
+    const std::string content =
+        fixture({{"rm_a", {{"obj_alphabet_main_a", 200, 300}, {"obj_apple_main", 600, 300}}},
+                 {"rm_b", {}},
+                 {"rm_c", {}}});
     const Trace t = run(content, "1 tap 200 300\n6 tap 600 300\n", frames(300));
     EXPECT_EQ(t.rooms(), (std::vector<std::string>{"0:rm_a", "110:rm_b"}));
     EXPECT_EQ(t.of("create").size(), 2u);
@@ -54,9 +54,9 @@ TEST(Celebration, TwoCelebrationsChangeRoomOnce) {
 
 TEST(Celebration, PraiseVoiceIsOneOfTheEightAndUsesTheSeed) {
     const std::string content = fixture({{"rm_a", {{"obj_alphabet_main_a", 400, 300}}}});
-    const std::set<std::string> praise{"snd_amazing", "snd_correct", "snd_excellent",
+    const std::set<std::string> praise{"snd_amazing",     "snd_correct",  "snd_excellent",
                                        "snd_extrodinary", "snd_good_job", "snd_great",
-                                       "snd_yes", "snd_wow"};
+                                       "snd_yes",         "snd_wow"};
     std::set<std::string> heard;
     for (std::uint64_t seed = 1; seed <= 64; ++seed) {
         replay::ReplayOptions o = frames(25);

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support.h"
 #include "validate/content_rules.h"
 #include "validate/sound_order.h"
-#include "support.h"
 
 namespace tb::test {
 namespace {

@@ -6,9 +6,11 @@ namespace tb::test {
 namespace {
 
 TEST(Content, BadFilesAreRefusedWithAClearMessage) {
-    const std::string sprite = R"("sprites": {"spr_box": {"width": 10, "height": 10, "origin": [5, 5]}})";
+    const std::string sprite =
+        R"("sprites": {"spr_box": {"width": 10, "height": 10, "origin": [5, 5]}})";
     auto room = [](const std::string& body) {
-        return R"({"name": "rm_q", "width": 100, "height": 100, "speed": 60, "instances": [)" + body + "]}";
+        return R"({"name": "rm_q", "width": 100, "height": 100, "speed": 60, "instances": [)" +
+               body + "]}";
     };
     struct Case {
         std::string text;

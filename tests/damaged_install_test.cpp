@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include "replay/autoplay.h"
+#include "support.h"
 #include "validate/sound_order.h"
 #include "validate/validate.h"
-#include "support.h"
 
 namespace tb::test {
 namespace {

@@ -140,7 +140,8 @@ std::string run_program(const std::string& args) {
 
 TEST(Determinism, TwoRunsOfTheHeadlessGameGiveTheSameBytesAsThisProcess) {
     ASSERT_TRUE(std::filesystem::exists(sim_program())) << sim_program() << " is not built";
-    const auto script = std::filesystem::temp_directory_path() / ("tb_determinism_" + std::to_string(getpid()) + ".script");
+    const auto script = std::filesystem::temp_directory_path() /
+                        ("tb_determinism_" + std::to_string(getpid()) + ".script");
     std::ofstream(script) << kScript;
 
     struct Case {

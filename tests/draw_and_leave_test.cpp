@@ -18,8 +18,6 @@ namespace {
 
 std::vector<std::string> g_leaves;
 
-
-
 const Behaviour kPicture{};
 const Behaviour kLeaver{
     .pointer_leave =

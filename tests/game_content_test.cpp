@@ -4,8 +4,8 @@
 
 #include "flow/activity_runs.h"
 #include "replay/autoplay.h"
-#include "validate/validate.h"
 #include "support.h"
+#include "validate/validate.h"
 
 namespace tb::test {
 namespace {

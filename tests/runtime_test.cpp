@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> g_log;
 
 class Quiet final : public NullPlatform {
-public:
+  public:
     void play(SoundId s, int) override { g_log.push_back("play " + std::to_string(s)); }
 };
 
@@ -159,9 +159,8 @@ TEST_F(Fixture, FrameOrderIsTimersThenPointerThenSteps) {
     // Both loggers lie under the pointer, whatever their depth; each gets Press, then each
     // gets Release; Steps come last.
     const std::vector<std::string> expected{
-        "timer0 obj_logger#2", "timer0 obj_logger#3", "press obj_logger#2",
-        "press obj_logger#3",  "release obj_logger#2", "release obj_logger#3",
-        "step obj_logger#2",   "step obj_logger#3"};
+        "timer0 obj_logger#2",  "timer0 obj_logger#3",  "press obj_logger#2", "press obj_logger#3",
+        "release obj_logger#2", "release obj_logger#3", "step obj_logger#2",  "step obj_logger#3"};
     EXPECT_EQ(g_log, expected);
 }
 
@@ -210,7 +209,8 @@ TEST_F(Fixture, LeavingARoomDropsTimersWithoutDestroyAndKeepsPersistentInstances
     // rm_b also places the keeper, but the one from rm_a lives on and no second is made.
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "keeper create"), 0);
     int keepers = 0;
-    for (const auto& inst : game.instances()) keepers += inst->alive && inst->kind == g_names.keeper;
+    for (const auto& inst : game.instances())
+        keepers += inst->alive && inst->kind == g_names.keeper;
     EXPECT_EQ(keepers, 1);
 }
 

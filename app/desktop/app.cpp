@@ -10,27 +10,27 @@
 #include <random>
 
 #include "desktop_platform.h"
+#include "gate_view.h"
 #include "host/frame_clock.h"
-#include "parents/gate_layout.h"
 #include "host/observers.h"
-#include "parents/parental_gate.h"
 #include "host/redraw.h"
 #include "host/safe_file.h"
-#include "gate_view.h"
 #include "house_ads.h"
 #include "image_library.h"
 #include "letterbox.h"
 #include "mixer_audio.h"
 #include "overlay_look.h"
 #include "parents.h"
+#include "parents/gate_layout.h"
+#include "parents/parental_gate.h"
 #include "picture_cache.h"
 #include "pointer_input.h"
 #include "replay/replay.h"
 #include "replay/whole_game.h"
-#include "tap/say_again.h"
 #include "room_view.h"
 #include "stop_signal.h"
 #include "svg_picture.h"
+#include "tap/say_again.h"
 #include "text_painter.h"
 
 namespace tb::desktop {
@@ -208,8 +208,7 @@ bool Desktop::open_window() {
 // The window's icon, once the first frame is on screen: the window does without it until then.
 void Desktop::set_icon() {
     const std::filesystem::path icon = m_folders.data / "pictures" / "icon.svg";
-    const host::FileBytes read =
-        host::read_regular_file(icon.string(), host::kMaxPictureBytes);
+    const host::FileBytes read = host::read_regular_file(icon.string(), host::kMaxPictureBytes);
     if (!read.ok()) return;
     std::string why;
     if (SDL_Surface* s = rasterise_svg(read.bytes, 128, 128, why)) {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string_view>
 
-#include "parents/parental_gate.h"
 #include "log.h"
+#include "parents/parental_gate.h"
 #include "replay/trace.h"
 #include "runtime/platform.h"
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "parents/kept.h"
 #include "log.h"
+#include "parents/kept.h"
 
 namespace tb::desktop {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "file_store.h"
+#include "mixer_audio.h"
 #include "parents/ad_switch.h"
 #include "parents/parents_data.h"
-#include "mixer_audio.h"
 #include "parents_corner.h"
 
 namespace tb::desktop {

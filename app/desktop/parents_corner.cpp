@@ -10,10 +10,10 @@
 namespace tb::desktop {
 namespace {
 
+using host::Rect;
 using parents::Control;
 using parents::CornerPage;
 using parents::CornerSpot;
-using host::Rect;
 
 constexpr SDL_Color kTrack{222, 210, 190, 255};
 constexpr SDL_Color kRed{232, 74, 74, 255};
@@ -241,8 +241,7 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
         draw_left(text, legend[k].second, c.legend_words[k], c.small_text_size, kInk);
     }
     draw_left(text, "Hardest rooms:", c.hardest_title, c.small_text_size, kInk);
-    const auto hard =
-        parents::hardest_rooms(m_data.progress(), m_content, parents::kHardestShown);
+    const auto hard = parents::hardest_rooms(m_data.progress(), m_content, parents::kHardestShown);
     if (hard.empty()) draw_left(text, "none yet", c.hardest[0], c.small_text_size, kInk);
     for (std::size_t h = 0; h < hard.size(); ++h)
         draw_left(text,

@@ -71,8 +71,7 @@ PictureCache::Entry& PictureCache::entry(const std::string& picture) {
     // An SVG's text is held only while it has textures (trim lets it go with the last one).
     if (!inserted && !(e.vector && e.bytes.empty() && !e.failed)) return e;
     const std::filesystem::path file = m_folder / picture;
-    host::FileBytes read =
-        host::read_regular_file(file.string(), host::kMaxPictureBytes);
+    host::FileBytes read = host::read_regular_file(file.string(), host::kMaxPictureBytes);
     if (!read.ok()) {
         fail(e, picture, read.problem);
         return e;

@@ -190,8 +190,7 @@ bool decode_recording(std::string_view bytes, int rate, Samples& out, std::strin
 
 bool load_recording(const std::filesystem::path& file, int rate, Samples& out,
                     std::string& problem) {
-    const host::FileBytes read =
-        host::read_regular_file(file.string(), host::kMaxRecordingBytes);
+    const host::FileBytes read = host::read_regular_file(file.string(), host::kMaxRecordingBytes);
     if (!read.ok()) {
         problem = read.problem;
         return false;

@@ -56,7 +56,7 @@ std::string read_script(const std::string& path) {
     const tb::host::FileBytes file =
         path == "-" ? tb::host::read_standard_input(tb::replay::kMaxScriptBytes)
                     : tb::host::read_regular_file(path, tb::replay::kMaxScriptBytes,
-                                                      tb::host::EmptyFile::Allowed);
+                                                  tb::host::EmptyFile::Allowed);
     if (!file.ok())
         throw tb::replay::ScriptError((path == "-" ? "<stdin>" : path) + ": " + file.problem);
     return file.bytes;

@@ -22,15 +22,15 @@
 #include "host/channel_plan.h"
 #include "host/frame_clock.h"
 #include "host/observers.h"
-#include "parents/parental_gate.h"
 #include "host/redraw.h"
 #include "host/rest_pace.h"
-#include "parents/sound_kinds.h"
 #include "opening_sounds.h"
 #include "parents.h"
+#include "parents/parental_gate.h"
+#include "parents/sound_kinds.h"
 #include "runtime/game.h"
-#include "tap/say_again.h"
 #include "scene.h"
+#include "tap/say_again.h"
 #include "title_files.h"
 
 // --- Calls into the page: Module.page is the object tindlebox-web.js gives the module.
@@ -223,8 +223,8 @@ class WebGame {
     // At rest no refresh is asked for: a timer runs the due frames a few at a time, and the
     // first one that draws asks for refreshes again.
     void rest() {
-        m_rest_timer = emscripten_set_timeout(
-            &WebGame::on_rest_wake, host::RestPace::wake_ms(m_game->room_speed()), this);
+        m_rest_timer = emscripten_set_timeout(&WebGame::on_rest_wake,
+                                              host::RestPace::wake_ms(m_game->room_speed()), this);
     }
     static void on_rest_wake(void* self) {
         auto* game = static_cast<WebGame*>(self);

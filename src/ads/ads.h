@@ -1,8 +1,8 @@
 // The ad controller, the ad placement objects, the rate and share buttons.
 #pragma once
 
-#include "runtime/registry.h"
 #include "runtime/ids.h"
+#include "runtime/registry.h"
 
 namespace tb::ads {
 

@@ -35,7 +35,8 @@ void play_praise(Game& game, const Celebration& c) {
 const Celebration& define_celebration(Registry& registry) {
     Celebration c;
     c.controller = registry.kind("obj_particle_controller");
-    for (std::size_t i = 0; i < kPraiseVoices.size(); ++i) c.praise[i] = registry.sound(kPraiseVoices[i]);
+    for (std::size_t i = 0; i < kPraiseVoices.size(); ++i)
+        c.praise[i] = registry.sound(kPraiseVoices[i]);
     for (const ActivityRun& run : kActivityRuns)
         c.wraps.emplace_back(registry.room(run.last_room), registry.room(run.first_room));
     const Celebration* kept = registry.keep(std::move(c));

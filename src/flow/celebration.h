@@ -17,8 +17,8 @@ inline constexpr int kCelebrationFirstWait = 20;
 inline constexpr int kCelebrationSecondWait = 70;
 
 inline constexpr std::array<std::string_view, 8> kPraiseVoices{
-    "snd_amazing", "snd_correct", "snd_excellent", "snd_extrodinary",
-    "snd_good_job", "snd_great", "snd_yes", "snd_wow"};
+    "snd_amazing",  "snd_correct", "snd_excellent", "snd_extrodinary",
+    "snd_good_job", "snd_great",   "snd_yes",       "snd_wow"};
 
 // What the objects that end a question need: the celebration object and the praise voice.
 struct Celebration {

@@ -18,9 +18,13 @@ bool both_at_one(const Instance& self) {
 
 }  // namespace
 
-void wiggle_setup(Instance& self) { self.vars.emplace<WiggleVars>(); }
+void wiggle_setup(Instance& self) {
+    self.vars.emplace<WiggleVars>();
+}
 
-void wiggle_start(Instance& self) { self.var<WiggleVars>().wiggle = true; }
+void wiggle_start(Instance& self) {
+    self.var<WiggleVars>().wiggle = true;
+}
 
 bool wiggle_step(Instance& self) {
     return wiggle_step(self, self.var<WiggleVars>());

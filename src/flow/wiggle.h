@@ -34,9 +34,9 @@ bool wiggle_step(Instance& self, WiggleVars& w);
 struct WiggleButton {
     using Action = void (*)(Game&, Instance&, const WiggleButton&);
     Action action = nullptr;
-    RoomRef room = 0;                // for actions that go to a room
-    std::string text;                // for actions that open or share an address
-    std::optional<SoundId> click;    // played at priority 0 on every Release
+    RoomRef room = 0;              // for actions that go to a room
+    std::string text;              // for actions that open or share an address
+    std::optional<SoundId> click;  // played at priority 0 on every Release
 };
 
 extern const Behaviour kWiggleButton;

@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "parents/parental_gate.h"
 #include "host/rect.h"
+#include "parents/parental_gate.h"
 
 namespace tb::parents {
 

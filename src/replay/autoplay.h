@@ -8,10 +8,10 @@
 namespace tb::replay {
 
 class Autoplay final : public InputSource {
-public:
+  public:
     void before_frame(Game& game, TraceRecorder& platform, std::uint64_t frame) override;
 
-private:
+  private:
     enum class Step : std::uint8_t { Listen, Act, Drag, Drop, Wait };
 
     bool prompt_finished(const Game& game) const;
@@ -19,8 +19,8 @@ private:
 
     int m_room = -1;
     Step m_step = Step::Listen;
-    int m_quiet = 0;                 // frames since the prompt finished
-    double m_to_x = 0, m_to_y = 0;   // where the held piece goes
+    int m_quiet = 0;                // frames since the prompt finished
+    double m_to_x = 0, m_to_y = 0;  // where the held piece goes
 };
 
 }  // namespace tb::replay

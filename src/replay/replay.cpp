@@ -50,9 +50,9 @@ void ScriptInput::before_frame(Game& game, TraceRecorder& platform, std::uint64_
                 }
                 if (line.kind == LineKind::Move || line.kind == LineKind::Press ||
                     line.kind == LineKind::Tap)
-                    game.queue_pointer({line.kind == LineKind::Move ? PointerAction::Move
-                                                                    : PointerAction::Press,
-                                        x, y});
+                    game.queue_pointer(
+                        {line.kind == LineKind::Move ? PointerAction::Move : PointerAction::Press,
+                         x, y});
                 if (line.kind == LineKind::Release || line.kind == LineKind::Tap)
                     game.queue_pointer({PointerAction::Release, x, y});
                 break;

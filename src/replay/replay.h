@@ -25,7 +25,7 @@ struct ReplayOptions {
 
 // Something that gives the game its input, frame by frame.
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     // Called before frame `frame` runs: queue pointer and Ad events, set what the SDK answers.
     virtual void before_frame(Game& game, TraceRecorder& platform, std::uint64_t frame) = 0;
@@ -36,15 +36,13 @@ public:
 // Input from a parsed script. A line whose @OBJECT has no instance at its frame throws
 // ScriptError naming the file and line.
 class ScriptInput final : public InputSource {
-public:
+  public:
     ScriptInput(std::vector<ScriptLine> lines, std::string file)
         : m_lines(std::move(lines)), m_file(std::move(file)) {}
     void before_frame(Game& game, TraceRecorder& platform, std::uint64_t frame) override;
-    std::uint64_t last_frame() const override {
-        return m_lines.empty() ? 0 : m_lines.back().frame;
-    }
+    std::uint64_t last_frame() const override { return m_lines.empty() ? 0 : m_lines.back().frame; }
 
-private:
+  private:
     std::vector<ScriptLine> m_lines;
     std::string m_file;
     std::size_t m_next = 0;

@@ -35,7 +35,9 @@ void TraceRecorder::room_restarted(const Game& game) {
     write(j);
 }
 
-void TraceRecorder::game_ended(const Game&) { write(event("end")); }
+void TraceRecorder::game_ended(const Game&) {
+    write(event("end"));
+}
 
 void TraceRecorder::instance_created(const Game&, const Instance& inst) {
     auto j = event("create");
@@ -117,13 +119,19 @@ void TraceRecorder::ad_call(const char* call, ordered_json args) {
 void TraceRecorder::set_coppa(bool child_directed) {
     ad_call("set_coppa", ordered_json::array({child_directed}));
 }
-void TraceRecorder::initialise() { ad_call("initialise", ordered_json::array()); }
-void TraceRecorder::load_interstitial() { ad_call("load_interstitial", ordered_json::array()); }
+void TraceRecorder::initialise() {
+    ad_call("initialise", ordered_json::array());
+}
+void TraceRecorder::load_interstitial() {
+    ad_call("load_interstitial", ordered_json::array());
+}
 bool TraceRecorder::is_interstitial_loaded() {
     ad_call("is_interstitial_loaded", ordered_json::array());
     return interstitial_loaded;
 }
-void TraceRecorder::show_interstitial() { ad_call("show_interstitial", ordered_json::array()); }
+void TraceRecorder::show_interstitial() {
+    ad_call("show_interstitial", ordered_json::array());
+}
 int TraceRecorder::count_interstitials() {
     ad_call("count_interstitials", ordered_json::array());
     return interstitials;
@@ -134,6 +142,8 @@ void TraceRecorder::free_interstitials(int count) {
 void TraceRecorder::create_banner(double banner_type, bool flag) {
     ad_call("create_banner", ordered_json::array({trace_number(banner_type), flag}));
 }
-void TraceRecorder::hide_banner() { ad_call("hide_banner", ordered_json::array()); }
+void TraceRecorder::hide_banner() {
+    ad_call("hide_banner", ordered_json::array());
+}
 
 }  // namespace tb::replay

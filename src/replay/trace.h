@@ -13,8 +13,9 @@
 namespace tb::replay {
 
 class TraceRecorder final : public Observer, public Audio, public System, public AdSdk {
-public:
-    TraceRecorder(const Registry& registry, std::ostream& out) : m_registry(registry), m_out(&out) {}
+  public:
+    TraceRecorder(const Registry& registry, std::ostream& out)
+        : m_registry(registry), m_out(&out) {}
     // One that writes no trace: it only holds what a script sets.
     explicit TraceRecorder(const Registry& registry) : m_registry(registry) {}
 
@@ -55,7 +56,7 @@ public:
     void create_banner(double banner_type, bool flag) override;
     void hide_banner() override;
 
-private:
+  private:
     nlohmann::ordered_json event(const char* name) const;
     void write(const nlohmann::ordered_json& line);
     void ad_call(const char* call, nlohmann::ordered_json args);

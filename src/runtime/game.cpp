@@ -18,8 +18,8 @@ SpriteId Content::sprite(std::string_view name) const {
                                                    : static_cast<SpriteId>(it - sprites.begin());
 }
 
-Game::Game(const Registry& registry, const Content& content, Platform platform,
-           std::uint64_t seed, Observer* observer)
+Game::Game(const Registry& registry, const Content& content, Platform platform, std::uint64_t seed,
+           Observer* observer)
     : m_registry(registry),
       m_content(content),
       m_platform(platform),
@@ -201,12 +201,17 @@ void Game::go_previous() {
 }
 
 void Game::go_to_index(int index) {
-    if (index >= 0 && index < static_cast<int>(m_content.rooms.size())) request(Change::GoTo, index);
+    if (index >= 0 && index < static_cast<int>(m_content.rooms.size()))
+        request(Change::GoTo, index);
 }
 
-void Game::restart_room() { request(Change::Restart, m_room); }
+void Game::restart_room() {
+    request(Change::Restart, m_room);
+}
 
-void Game::end_game() { request(Change::End, -1); }
+void Game::end_game() {
+    request(Change::End, -1);
+}
 
 void Game::apply_room_change() {
     const Change change = m_change;

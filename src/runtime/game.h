@@ -22,8 +22,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "runtime/content.h"
@@ -45,16 +45,16 @@ struct PointerEvent {
 // What the runtime tells a watcher (the replay trace, tests). Content clean-up on leaving
 // a room is not reported; instances the game creates or removes are.
 class Observer {
-public:
+  public:
     virtual ~Observer() = default;
     virtual void room_entered(const Game&) {}
     virtual void room_restarted(const Game&) {}
     virtual void game_ended(const Game&) {}
     virtual void instance_created(const Game&, const Instance&) {}
     virtual void instance_removed(const Game&, const Instance&) {}  // before its Destroy
-    virtual void steps_done(const Game&) {}  // after every Step of a frame
+    virtual void steps_done(const Game&) {}                         // after every Step of a frame
     virtual void timer_firing(const Game&, const Instance&, int /*timer*/) {}  // before its handler
-    virtual void sound_played(const Game&, SoundId, int /*priority*/) {}  // as the game asks
+    virtual void sound_played(const Game&, SoundId, int /*priority*/) {}       // as the game asks
 };
 
 struct DrawItem {
@@ -71,7 +71,7 @@ struct Box {
 };
 
 class Game {
-public:
+  public:
     Game(const Registry& registry, const Content& content, Platform platform, std::uint64_t seed,
          Observer* observer = nullptr);
     ~Game();
@@ -152,7 +152,7 @@ public:
     System& system() { return m_platform.system; }
     AdSdk& ads() { return m_platform.ads; }
 
-private:
+  private:
     enum class Change : std::uint8_t { None, GoTo, Restart, End };
 
     void enter_room(int index);
@@ -189,8 +189,8 @@ private:
     std::vector<int> m_live_count;                   // live instances per object
     std::vector<const Behaviour*> m_behaviours;      // the behaviour of each object
     std::vector<SpriteFacts> m_sprite_facts;         // by sprite id
-    int m_leave_watchers = 0;  // live instances whose object handles Pointer leave
-    std::vector<int> m_room_of_ref;                  // room index of each room name, or -1
+    int m_leave_watchers = 0;        // live instances whose object handles Pointer leave
+    std::vector<int> m_room_of_ref;  // room index of each room name, or -1
     std::vector<Instance*> m_scratch;
     std::vector<std::pair<Instance*, int>> m_due;
     std::vector<PointerEvent> m_pointer_queue;

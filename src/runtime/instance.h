@@ -15,7 +15,7 @@ namespace tb {
 // uses at most one set; Create puts it in place, and reading a set the slot does not hold puts a
 // fresh one there. The slot holds any set of plain values up to kVarsBytes, allocating nothing.
 class InstanceVars {
-public:
+  public:
     static constexpr std::size_t kVarsBytes = 160;
 
     template <class T>
@@ -36,7 +36,7 @@ public:
                                       : nullptr;
     }
 
-private:
+  private:
     template <class T>
     static constexpr void check() {
         static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,

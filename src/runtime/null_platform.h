@@ -8,7 +8,7 @@
 namespace tb {
 
 class NullPlatform : public Audio, public System, public AdSdk {
-public:
+  public:
     void play(SoundId, int) override {}
     void stop(SoundId) override {}
     void open_url(std::string_view) override {}

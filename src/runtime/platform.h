@@ -9,7 +9,7 @@
 namespace tb {
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     // Plays a recording once. Priority 0 or 1: when every channel is busy, a sound of higher
     // priority takes the channel of a lower one.
@@ -19,7 +19,7 @@ public:
 };
 
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void open_url(std::string_view url) = 0;
     virtual void share(std::string_view text) = 0;
@@ -31,7 +31,7 @@ public:
 
 // The advertising SDK. Results come back later as Ad events (Game::queue_ad_event).
 class AdSdk {
-public:
+  public:
     virtual ~AdSdk() = default;
     virtual void set_coppa(bool child_directed) = 0;
     virtual void initialise() = 0;

@@ -6,7 +6,7 @@
 namespace tb {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : m_state(seed) {}
 
     // splitmix64: small, fast, and identical everywhere.
@@ -26,7 +26,7 @@ public:
         return r % n;
     }
 
-private:
+  private:
     std::uint64_t m_state;
 };
 

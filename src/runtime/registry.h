@@ -15,7 +15,7 @@
 namespace tb {
 
 class Registry {
-public:
+  public:
     // Declares an object (if new) and returns its id.
     KindId kind(std::string_view name);
     // Gives a declared or new object its behaviour and parameters. Defining a name twice throws.
@@ -47,7 +47,7 @@ public:
     // Gives back the tables' room to grow, once every object is defined.
     void shrink_to_fit();
 
-private:
+  private:
     std::vector<ObjectKind> m_kinds;  // by id; each holds its name
     NameIndex m_kind_index;
     NameTable m_sounds;

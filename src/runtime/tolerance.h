@@ -11,7 +11,11 @@ constexpr bool approx_equal(double a, double b) {
     const double d = a - b;
     return (d < 0 ? -d : d) < kTolerance;
 }
-constexpr bool approx_less(double a, double b) { return a < b && !approx_equal(a, b); }
-constexpr bool approx_greater(double a, double b) { return a > b && !approx_equal(a, b); }
+constexpr bool approx_less(double a, double b) {
+    return a < b && !approx_equal(a, b);
+}
+constexpr bool approx_greater(double a, double b) {
+    return a > b && !approx_equal(a, b);
+}
 
 }  // namespace tb

@@ -27,7 +27,6 @@ inline int say_again_delay(const Game& game) {
     return game.family_state<SayAgainSettings>().delay;
 }
 
-
 // The say-again button: its wiggle, and the question it says again, taken from the room.
 struct SayAgainVars {
     static constexpr int kMostSounds = 4;  // a question of three sounds and the room's word

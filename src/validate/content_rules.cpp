@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "validate/content_rules_seen.h"
 #include "tap/answers.h"
+#include "validate/content_rules_seen.h"
 
 namespace tb::validate {
 namespace {

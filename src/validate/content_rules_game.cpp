@@ -5,9 +5,9 @@
 #include <set>
 
 #include "flow/activity_runs.h"
+#include "tap/word_pictures.h"
 #include "validate/content_rules.h"
 #include "validate/content_rules_seen.h"
-#include "tap/word_pictures.h"
 
 namespace tb::validate::rules {
 namespace {

@@ -22,8 +22,7 @@ std::string seconds(double s) {
 
 // A recording's bytes; none when it is not a regular file of a sane size.
 std::vector<std::uint8_t> read_file(const std::string& path) {
-    const host::FileBytes file =
-        host::read_regular_file(path, host::kMaxRecordingBytes);
+    const host::FileBytes file = host::read_regular_file(path, host::kMaxRecordingBytes);
     return {file.bytes.begin(), file.bytes.end()};
 }
 

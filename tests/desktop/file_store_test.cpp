@@ -47,7 +47,7 @@ struct FileStoreTest : ::testing::Test {
     }
     parents::Settings load(FileStore& store) {
         return parents::load_kept<parents::Settings>(store, "settings.json",
-                                                       parents::settings_from_text);
+                                                     parents::settings_from_text);
     }
 };
 

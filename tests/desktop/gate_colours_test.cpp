@@ -3,8 +3,8 @@
 // game beneath it.
 #include <gtest/gtest.h>
 
-#include "parents/contrast.h"
 #include "gate_view.h"
+#include "parents/contrast.h"
 
 namespace tb::desktop {
 namespace {

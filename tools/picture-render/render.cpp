@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     int tw = size, th = size;
-    if (w >= h) th = static_cast<int>(static_cast<long>(size) * h / w);
-    else tw = static_cast<int>(static_cast<long>(size) * w / h);
+    if (w >= h)
+        th = static_cast<int>(static_cast<long>(size) * h / w);
+    else
+        tw = static_cast<int>(static_cast<long>(size) * w / h);
     if (th < 1) th = 1;
     if (tw < 1) tw = 1;
 

@@ -1,3 +1,3 @@
 // A runtime file that reaches up into a family.
-#include "tap/answers.h"
 #include "runtime/game.h"
+#include "tap/answers.h"
