@@ -306,5 +306,33 @@ TEST(Svg, APictureThatWouldTakeTooManyPointsOrTooLongIsNotDrawnWhole) {
     EXPECT_FALSE(d3.whole);
 }
 
+// A gradient of many stops painting many shapes: its stops are read once, into one table, and
+// not again for each shape (a title of 50,000 stops on 2,000 circles once took seconds a frame).
+TEST(Svg, AGradientsStopsAreReadOnceHoweverManyShapesUseIt) {
+    constexpr int kStops = 3000, kCircles = 400;
+    std::string body = "<defs><linearGradient id=\"many\">";
+    for (int i = 0; i < kStops; ++i)
+        body += "<stop offset=\"" + std::to_string(static_cast<double>(i) / kStops) +
+                "\" stop-color=\"" + (i % 2 ? "#ff0000" : "#0000ff") + "\"/>";
+    body +=
+        "</linearGradient><linearGradient id=\"unused\"><stop offset=\"0\"/>"
+        "<stop offset=\"1\" stop-color=\"#fff\"/></linearGradient></defs>";
+    for (int i = 0; i < kCircles; ++i)
+        body += "<circle cx=\"" + std::to_string(4 + (i % 20) * 6) + "\" cy=\"" +
+                std::to_string(4 + (i / 20) * 6) +
+                "\" r=\"3\" fill=\"url(#many)\" "
+                "stroke=\"url(#many)\"/>";
+    std::string why;
+    const auto picture = read(svg(128, 128, body), why);
+    ASSERT_TRUE(picture) << why;
+    std::vector<std::uint32_t> pixels(128 * 128, 0);
+    DrawWork work;
+    EXPECT_TRUE(draw(*picture, 1, {pixels.data(), 128, 128, 128}, &work));
+    EXPECT_EQ(work.gradient_tables, 1u) << "one table for the gradient used, none for the other";
+    EXPECT_LE(work.stops_read, static_cast<std::size_t>(kStops));
+    // And it is painted: a circle's middle is covered in a colour of the gradient.
+    EXPECT_EQ(pixels[4 * 128 + 4] >> 24, 0xffu);
+}
+
 }  // namespace
 }  // namespace tb::svg
