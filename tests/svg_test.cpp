@@ -334,5 +334,40 @@ TEST(Svg, AGradientsStopsAreReadOnceHoweverManyShapesUseIt) {
     EXPECT_EQ(pixels[4 * 128 + 4] >> 24, 0xffu);
 }
 
+// Many gradients and many paints naming them: each paint finds its gradient in one look (150,000
+// of each once took 25 s to read), the last gradient of an id with stops, or none.
+TEST(Svg, EachPaintFindsTheGradientItNamesInOneLook) {
+    constexpr int kGradients = 2000;
+    std::string body = "<defs>";
+    for (int i = 0; i < kGradients; ++i)
+        body += "<linearGradient id=\"g" + std::to_string(i) +
+                "\"><stop offset=\"0\" stop-color=\"#" + (i % 2 ? "ff0000" : "00ff00") +
+                "\"/></linearGradient>";
+    // A second "g7" with stops wins over the first; a "g8" with none does not.
+    body +=
+        "<linearGradient id=\"g7\"><stop stop-color=\"#0000ff\"/></linearGradient>"
+        "<linearGradient id=\"g8\"></linearGradient></defs>";
+    for (int i = 0; i < kGradients; ++i)
+        body += "<rect width=\"1\" height=\"1\" fill=\"url(#g" + std::to_string(i) + ")\"/>";
+    body += "<rect width=\"1\" height=\"1\" fill=\"url(#nothing)\"/>";
+    std::string why;
+    ReadWork work;
+    const auto picture = read(svg(8, 8, body), why, &work);
+    ASSERT_TRUE(picture) << why;
+    EXPECT_EQ(work.gradients_looked_at, static_cast<std::size_t>(kGradients + 1));
+    ASSERT_EQ(picture->shapes.size(), static_cast<std::size_t>(kGradients + 1));
+    auto painted_by = [&](int shape) {
+        const Paint& p = picture->shapes[static_cast<std::size_t>(shape)].style.fill;
+        return p.kind == Paint::Kind::Gradient
+                   ? picture->gradients[static_cast<std::size_t>(p.gradient)].stops.front().rgb
+                   : 0xdeadu;
+    };
+    EXPECT_EQ(painted_by(0), 0x00ff00u);
+    EXPECT_EQ(painted_by(1999), 0xff0000u);
+    EXPECT_EQ(painted_by(7), 0x0000ffu);
+    EXPECT_EQ(painted_by(8), 0x00ff00u);
+    EXPECT_EQ(picture->shapes.back().style.fill.kind, Paint::Kind::None);
+}
+
 }  // namespace
 }  // namespace tb::svg
