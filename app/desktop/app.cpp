@@ -383,7 +383,16 @@ int Desktop::run() {
     if (!open_window()) return 1;
     SDL_GetRendererOutputSize(m_renderer.get(), &m_out_w, &m_out_h);
 
-    m_pictures = std::make_unique<PictureCache>(m_renderer.get(), m_folders.content, m_log);
+    // Played at the room's speed, a frame waits for a picture being drawn a moment at the most.
+    // A session's screenshots show every picture, and a session played as fast as it goes has
+    // no frame's time to keep: then each picture is waited for.
+    PictureMaking making;
+    making.waiting = m_options.screenshots.empty() && m_options.pace == Pace::RoomSpeed
+                         ? Waiting::AFrameAtMost
+                         : Waiting::UntilMade;
+    m_pictures = std::make_unique<PictureCache>(
+        m_renderer.get(), m_folders.content, m_log, PictureCache::kKeepBytes,
+        PictureCache::Drawing::AsTheRendererSuits, std::move(making));
     m_room_view = std::make_unique<RoomView>(m_renderer.get(), *m_pictures, m_log);
     m_text = std::make_unique<TextPainter>(m_renderer.get(), kFontFile, m_log);
     m_gate_view = std::make_unique<GateView>(m_renderer.get(), *m_text);
@@ -493,6 +502,8 @@ int Desktop::run() {
 
         const bool hidden =
             (SDL_GetWindowFlags(m_window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+        // A picture made since the last frame shows in this one.
+        if (m_pictures->take_made()) m_redraw.force();
         // A frame that looks like the last one shown is not drawn again: the window keeps it.
         if (!hidden && picture_changed(SDL_GetTicks())) {
             render();
