@@ -280,7 +280,7 @@ SDL_Texture* PictureCache::get(const std::string& picture, double width, double 
 void PictureCache::trim(std::uint32_t now_ms) {
     for (auto& [name, e] : m_entries) {
         std::erase_if(e.rasters, [&](const Raster& r) {
-            if (now_ms - r.last_used < kKeepMs) return false;
+            if (now_ms - r.last_used < kKeepMs || r.last_used == m_latest) return false;
             SDL_DestroyTexture(r.texture);
             return true;
         });

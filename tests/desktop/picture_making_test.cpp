@@ -139,5 +139,30 @@ TEST(PictureMaking, APictureThatCannotBeDrawnAtASizeIsNotTriedAgain) {
     }
 }
 
+// A picture that took longer to draw than the cache keeps pictures unused (a frame of 12 s):
+// it is the one the latest frame shows, so it is not let go and drawn again at the next frame.
+TEST(PictureMaking, APictureThatTookLongIsNotLetGoAndDrawnAgain) {
+    TempFolder folder;
+    folder.write("halves.svg", kHalves);
+    SoftwareCanvas canvas;
+    ASSERT_NE(canvas.renderer, nullptr);
+    std::ostringstream said;
+    Log log(said);
+    PictureCache cache(canvas.renderer, folder.path(), log);
+    std::uint32_t now = 1000;
+    for (int frame = 0; frame < 5; ++frame) {
+        ASSERT_NE(cache.get("halves.svg", 100, 100, Look::Picture, now), nullptr);
+        // The frame took longer than pictures are kept unused.
+        now += PictureCache::kKeepMs + 2000;
+        cache.trim(now);
+        EXPECT_EQ(cache.texture_count(), 1u);
+    }
+    EXPECT_EQ(cache.rasterisations(), 1u);
+    // One no longer shown is let go in its time.
+    cache.get("other.svg", 10, 10, Look::Picture, now);
+    cache.trim(now + 1);
+    EXPECT_EQ(cache.texture_count(), 0u);
+}
+
 }  // namespace
 }  // namespace tb::desktop
