@@ -10,6 +10,7 @@
 #include <random>
 
 #include "desktop_platform.h"
+#include "gate_keys.h"
 #include "gate_view.h"
 #include "host/frame_clock.h"
 #include "host/observers.h"
@@ -82,7 +83,6 @@ class Desktop {
     void set_icon();
     void handle(const SDL_Event& event);
     void route(const ScreenPointer& p);
-    void gate_key(SDL_Keycode key, bool shift);
     void run_game_frame();
     void render();
     bool note_up(std::uint32_t now) const { return !m_note.empty() && now < m_note_until; }
@@ -245,7 +245,7 @@ void Desktop::handle(const SDL_Event& e) {
                 else
                     SDL_SetWindowFullscreen(m_window.get(), 0);
             } else if (m_gate.is_up()) {
-                gate_key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+                gate_key(m_gate, e.key);
             } else if (m_parents->corner().is_up()) {
                 m_parents->corner().key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             }
@@ -273,23 +273,6 @@ void Desktop::handle(const SDL_Event& e) {
     const PointerScale scale{static_cast<double>(m_out_w) / std::max(1, win_w),
                              static_cast<double>(m_out_h) / std::max(1, win_h), m_out_w, m_out_h};
     if (auto p = m_pointer.translate(e, scale)) route(*p);
-}
-
-// The keyboard at the gate: the digits from the row above the letters or the number pad, Tab
-// and Shift-Tab to move the focus round the keys and the close control, Enter or Space to choose
-// the focused one (Escape, which leaves the gate, is handled with the window's keys).
-void Desktop::gate_key(SDL_Keycode k, bool shift) {
-    using Direction = parents::ParentalGate::Direction;
-    if (k >= SDLK_0 && k <= SDLK_9)
-        m_gate.type_digit(k - SDLK_0);
-    else if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
-        m_gate.type_digit(k - SDLK_KP_1 + 1);
-    else if (k == SDLK_KP_0)
-        m_gate.type_digit(0);
-    else if (k == SDLK_TAB)
-        m_gate.move_focus(shift ? Direction::Back : Direction::Forward);
-    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
-        m_gate.choose_focused();
 }
 
 void Desktop::route(const ScreenPointer& p) {
