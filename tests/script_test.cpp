@@ -14,9 +14,11 @@ TEST(Script, ParsesEveryKindOfLine) {
         "4 ad {\"type\": \"initialised\", \"note\": \"a # inside\"}\n"
         "5 orientation 90\n"
         "6 sdk interstitial_loaded true\n"
-        "6 sdk interstitials 2\n",
+        "6 sdk interstitials 2\n"
+        "7 ad {\"type\": \"x\"} # a comment after an ad event, \"quoted\" # twice\n"
+        "8 ad {\"type\": \"y\", \"note\": \"\\\" # still inside\"}#\n",
         "s");
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[0].kind, replay::LineKind::Tap);
     EXPECT_EQ(lines[0].x, 10);
     EXPECT_EQ(lines[1].object, "obj_apple_main");
@@ -26,6 +28,8 @@ TEST(Script, ParsesEveryKindOfLine) {
     EXPECT_EQ(lines[6].number, 1);
     EXPECT_EQ(lines[7].number, 2);
     EXPECT_EQ(lines[7].line, 9);
+    EXPECT_EQ(lines[8].ad, nlohmann::ordered_json({{"type", "x"}}));
+    EXPECT_EQ(lines[9].ad["note"], "\" # still inside");
 }
 
 TEST(Script, BadLinesNameTheFileAndLine) {

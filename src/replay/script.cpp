@@ -26,6 +26,21 @@ std::string_view next_word(std::string_view& s) {
     return word;
 }
 
+// The line up to its comment: a # outside a JSON string (an ad event's "note": "a # inside"
+// keeps its #).
+std::string_view without_comment(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (quoted && line[i] == '\\')
+            ++i;
+        else if (line[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && line[i] == '#')
+            return line.substr(0, i);
+    }
+    return line;
+}
+
 bool to_number(std::string_view word, double& out) {
     if (word.empty()) return false;
     std::string text(word);
@@ -55,8 +70,8 @@ std::vector<ScriptLine> parse_script(std::string_view text, const std::string& f
             throw ScriptError(file + ":" + std::to_string(number) + ": " + what);
         };
 
-        std::string_view s = trim(raw);
-        if (s.empty() || s.front() == '#') continue;
+        std::string_view s = trim(without_comment(raw));
+        if (s.empty()) continue;
 
         ScriptLine line;
         line.line = number;
@@ -83,9 +98,6 @@ std::vector<ScriptLine> parse_script(std::string_view text, const std::string& f
             lines.push_back(std::move(line));
             continue;
         }
-        // Everything else may carry a trailing comment.
-        if (auto hash = s.find('#'); hash != std::string_view::npos) s = trim(s.substr(0, hash));
-
         if (verb == "press" || verb == "release" || verb == "move" || verb == "tap") {
             line.kind = verb == "press"     ? LineKind::Press
                         : verb == "release" ? LineKind::Release
