@@ -50,6 +50,9 @@ TEST(Script, BadLinesNameTheFileAndLine) {
         {"1 sdk interstitial_loaded yes", "s:1: sdk interstitial_loaded needs true or false"},
         {"1 sdk interstitials -1", "s:1: sdk interstitials needs a whole number"},
         {"1 sdk banner 1", "s:1: sdk needs"},
+        // A NUL is told as what it is, wherever it is.
+        {std::string("1 tap 1\0 2", 10), "s:1: a NUL byte at column 8 (a script is text)"},
+        {std::string("1 tap 1 2\n# \0", 14), "s:2: a NUL byte at column 3"},
     };
     for (const Case& c : cases) {
         try {

@@ -70,6 +70,9 @@ std::vector<ScriptLine> parse_script(std::string_view text, const std::string& f
             throw ScriptError(file + ":" + std::to_string(number) + ": " + what);
         };
 
+        // A script is text: a NUL is told as itself, not as whatever the line then lacks.
+        if (const std::size_t nul = raw.find('\0'); nul != std::string_view::npos)
+            fail("a NUL byte at column " + std::to_string(nul + 1) + " (a script is text)");
         std::string_view s = trim(without_comment(raw));
         if (s.empty()) continue;
 
