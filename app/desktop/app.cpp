@@ -409,8 +409,7 @@ int Desktop::run() {
     }
     if (!m_options.script.empty()) {
         m_script = std::make_unique<replay::ScriptInput>(
-            replay::parse_script(read_script(m_options.script), m_options.script),
-            m_options.script);
+            replay::ScriptInput::from_text(read_script(m_options.script), m_options.script));
     } else if (m_options.autoplay) {
         m_script = std::make_unique<replay::WholeGame>();
     }

@@ -201,11 +201,9 @@ int main(int argc, char** argv) {
             return trace_written(0);
         }
 
-        std::vector<tb::replay::ScriptLine> lines;
         std::string script_name = script_path == "-" ? "<stdin>" : script_path;
-        if (!script_path.empty())
-            lines = tb::replay::parse_script(read_script(script_path), script_name);
-        tb::replay::ScriptInput input(std::move(lines), script_name);
+        tb::replay::ScriptInput input = tb::replay::ScriptInput::from_text(
+            script_path.empty() ? std::string() : read_script(script_path), script_name);
         tb::replay::run_replay(registry, content, options, input, std::cout);
         return trace_written(0);
     } catch (const tb::ContentError& e) {

@@ -56,11 +56,23 @@ bool to_frame(std::string_view word, std::uint64_t& out) {
 
 }  // namespace
 
+ScriptReader::ScriptReader(std::string_view text, std::string file)
+    : m_text(text), m_file(std::move(file)) {
+    if (m_text.starts_with("\xEF\xBB\xBF")) m_text.remove_prefix(3);
+}
+
 std::vector<ScriptLine> parse_script(std::string_view text, const std::string& file) {
     std::vector<ScriptLine> lines;
-    int number = 0;
-    std::uint64_t last_frame = 0;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    ScriptReader reader(text, file);
+    for (ScriptLine line; reader.next(line);) lines.push_back(std::move(line));
+    return lines;
+}
+
+bool ScriptReader::next(ScriptLine& out) {
+    std::string_view& text = m_text;
+    const std::string& file = m_file;
+    int& number = m_number;
+    std::uint64_t& last_frame = m_last_frame;
     while (!text.empty()) {
         const std::size_t nl = text.find('\n');
         std::string_view raw = text.substr(0, nl);
@@ -98,8 +110,8 @@ std::vector<ScriptLine> parse_script(std::string_view text, const std::string& f
                 fail(std::string("the ad event is not valid JSON: ") + e.what());
             }
             if (!line.ad.is_object()) fail("the ad event must be a JSON object");
-            lines.push_back(std::move(line));
-            continue;
+            out = std::move(line);
+            return true;
         }
         if (verb == "press" || verb == "release" || verb == "move" || verb == "tap") {
             line.kind = verb == "press"     ? LineKind::Press
@@ -143,9 +155,10 @@ std::vector<ScriptLine> parse_script(std::string_view text, const std::string& f
         }
         if (!trim(s).empty())
             fail("unexpected \"" + std::string(trim(s)) + "\" at the end of the line");
-        lines.push_back(std::move(line));
+        out = std::move(line);
+        return true;
     }
-    return lines;
+    return false;
 }
 
 }  // namespace tb::replay
