@@ -51,10 +51,11 @@ using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter<SDL_Window, SDL_Destroy
 using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_Renderer, SDL_DestroyRenderer>>;
 
 std::string read_script(const std::string& path) {
-    const host::FileBytes file =
+    // Moved out, not copied: a long script is held once.
+    host::FileBytes file =
         host::read_regular_file(path, replay::kMaxScriptBytes, host::EmptyFile::Allowed);
     if (!file.ok()) throw replay::ScriptError(path + ": " + file.problem);
-    return file.bytes;
+    return std::move(file.bytes);
 }
 
 // The window's size in screen points: as asked, or the room's shape at most 85% of the screen.
