@@ -1,6 +1,6 @@
 // The system services the game asks of the desktop: the web address and the share text go to
-// the parental gate first; the debug log; the window's orientation. (Every call is also handed
-// to the replay driver's trace recorder by the session's traced platform, session/.)
+// the parental gate first; the debug log; the window's orientation. The session hands every
+// call to the trace recorder as well (session/traced_platform.h).
 #pragma once
 
 #include <functional>
