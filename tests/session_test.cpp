@@ -113,6 +113,31 @@ TEST(Session, TheCoverIsToldBeforeEachFrameWhetherTheGateOrTheAdCardIsUp) {
     EXPECT_EQ(told, (std::vector<bool>{false, true, false, true, false}));
 }
 
+TEST(Session, TheGatesLockCountsTheGamesFrames) {
+    const Content content = load_fixture(fixture({{"rm_a", {}}}));
+    NullPlatform services;
+    parents::ParentalGate gate(5);
+    session::Session s({
+        .registry = game_registry(),
+        .content = content,
+        .services = services.platform(),
+        .gate = &gate,
+    });
+    s.new_game(1).start();
+    // Three wrong answers lock the gate for a minute of game frames.
+    gate.open({parents::LeaveAction::Share, "link"});
+    for (int wrong = 0; wrong < parents::ParentalGate::kWrongBeforeLock; ++wrong) {
+        gate.type_digit(gate.answer() == 98 ? 8 : 9);
+        gate.type_digit(gate.answer() == 98 ? 7 : 8);
+    }
+    ASSERT_FALSE(gate.is_up());
+    for (std::int64_t f = 1; f < parents::ParentalGate::kFirstLockFrames; ++f) s.step();
+    ASSERT_TRUE(gate.open({parents::LeaveAction::Share, "link"}));
+    EXPECT_EQ(gate.stage(), parents::ParentalGate::Stage::Locked);
+    s.step();
+    EXPECT_EQ(gate.stage(), parents::ParentalGate::Stage::First);
+}
+
 // A trace beside the services: every call goes to both, the services answer, and the
 // orientation comes from whichever the session is told.
 TEST(Session, ATraceBesideTheServicesSeesEveryCall) {
