@@ -23,13 +23,14 @@ TEST(Script, ParsesEveryKindOfLine) {
     EXPECT_EQ(lines[0].x, 10);
     EXPECT_EQ(lines[1].object, "obj_apple_main");
     EXPECT_EQ(lines[2].y, -3);
-    EXPECT_EQ(lines[4].ad["note"], "a # inside");
+    EXPECT_EQ(lines[4].ad.type, AdEventType::Initialised);
+    EXPECT_EQ(lines[4].ad.map, R"({"type":"initialised","note":"a # inside"})");
     EXPECT_EQ(lines[5].number, 90);
     EXPECT_EQ(lines[6].number, 1);
     EXPECT_EQ(lines[7].number, 2);
     EXPECT_EQ(lines[7].line, 9);
-    EXPECT_EQ(lines[8].ad, nlohmann::ordered_json({{"type", "x"}}));
-    EXPECT_EQ(lines[9].ad["note"], "\" # still inside");
+    EXPECT_EQ(lines[8].ad.map, R"({"type":"x"})");
+    EXPECT_EQ(lines[9].ad.map, R"({"type":"y","note":"\" # still inside"})");
 }
 
 TEST(Script, BadLinesNameTheFileAndLine) {

@@ -56,6 +56,19 @@ bool to_frame(std::string_view word, std::uint64_t& out) {
 
 }  // namespace
 
+AdEvent read_ad_event(const nlohmann::ordered_json& map) {
+    AdEvent event;
+    const auto type = map.find("type");
+    if (type == map.end())
+        event.type = AdEventType::None;
+    else if (type->is_string())
+        event.type = ad_event_type(type->get_ref<const std::string&>());
+    else
+        event.type = AdEventType::Other;
+    event.map = map.dump();
+    return event;
+}
+
 ScriptReader::ScriptReader(std::string_view text, std::string file)
     : m_text(text), m_file(std::move(file)) {
     if (m_text.starts_with("\xEF\xBB\xBF")) m_text.remove_prefix(3);
@@ -104,12 +117,14 @@ bool ScriptReader::next(ScriptLine& out) {
         const std::string_view verb = next_word(s);
         if (verb == "ad") {
             line.kind = LineKind::Ad;
+            nlohmann::ordered_json map;
             try {
-                line.ad = parse_ordered_json_strictly(s);
+                map = parse_ordered_json_strictly(s);
             } catch (const JsonTextError& e) {
                 fail(std::string("the ad event is not valid JSON: ") + e.what());
             }
-            if (!line.ad.is_object()) fail("the ad event must be a JSON object");
+            if (!map.is_object()) fail("the ad event must be a JSON object");
+            line.ad = read_ad_event(map);
             out = std::move(line);
             return true;
         }
