@@ -37,9 +37,9 @@ PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path folder,
         drawing == Drawing::IntoTheTexture || (drawing == Drawing::AsTheRendererSuits && software);
 }
 
+// The picture thread ends after this, once the picture it is drawing, if any, is drawn; the
+// pictures asked for and not yet begun are not drawn.
 PictureCache::~PictureCache() {
-    // What is being made is waited for; what is made is let go with the rest.
-    finish_making();
     for (auto& [name, e] : m_entries) {
         for (Raster& r : e.rasters) SDL_DestroyTexture(r.texture);
         if (e.bitmap) SDL_FreeSurface(e.bitmap);
