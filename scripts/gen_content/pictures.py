@@ -7,6 +7,7 @@ import glob
 import math
 import os
 import re
+import shutil
 import subprocess
 
 from .common import CONTENT, PICTURES
@@ -33,59 +34,102 @@ sprite_pictures = {}  # sprite: (its first picture, the scale it is shown at)
 LOOK_SIDE = 16  # the look hash compares a LOOK_SIDE x LOOK_SIDE grid of brightness steps
 
 
+# The tools that measure the pictures, with the Debian package of each. Without them every
+# picture would count as its whole artboard and content/game.json would come out different, so a
+# missing one stops the script.
+MEASURING_TOOLS = [("rsvg-convert", "librsvg2-bin"), ("identify", "imagemagick"),
+                   ("convert", "imagemagick")]
+
+
+def check_measuring_tools():
+    """Stops with the reason when a tool that measures the pictures is missing."""
+    missing = [(tool, package) for tool, package in MEASURING_TOOLS if not shutil.which(tool)]
+    if missing:
+        raise SystemExit("scripts/gen-content: cannot measure what the pictures draw without "
+                         + ", ".join(f"{tool} (Debian package {package})" for tool, package in missing)
+                         + "; scripts/deps test installs them")
+
+
+class MeasuringError(Exception):
+    pass
+
+
+def _run(command, stdin=None):
+    try:
+        return subprocess.run(command, input=stdin, capture_output=True, check=True).stdout
+    except OSError as e:
+        raise MeasuringError(f"{command[0]} could not be run: {e}") from e
+    except subprocess.CalledProcessError as e:
+        said = e.stderr.decode(errors="replace").strip().splitlines()
+        raise MeasuringError(f"{command[0]} failed ({said[-1] if said else f'exit {e.returncode}'})") from e
+
+
 def _measure(picture):
     """Renders a picture (rsvg-convert) and measures it with ImageMagick: the part of its
     artboard that is drawn on (left, top, right, bottom in artboard pixels), and its look: a
     difference hash of the drawn part, centred on a square of white (LOOK_SIDE rows of LOOK_SIDE
     bits, each "is the next pixel to the right brighter"), followed by its mean colour over that
-    square, as hex. Without the tools the box is the whole artboard and the look is empty."""
-    w, h = svg_size(picture)
+    square, as hex. Raises MeasuringError with the reason when it cannot be measured."""
+    png = _run(["rsvg-convert", os.path.join(CONTENT, picture)])
+    geo = _run(["identify", "-format", "%@", "png:-"], png).decode()
+    found = re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", geo)
+    if not found:
+        raise MeasuringError(f"identify gave no drawn box ({geo!r})")
+    gw, gh, gx, gy = map(int, found.groups())
+    side = max(gw, gh)
+    square = ["png:-", "-crop", f"{gw}x{gh}+{gx}+{gy}", "+repage", "-background", "white",
+              "-gravity", "center", "-extent", f"{side}x{side}", "-flatten"]
+    grey = _run(["convert", *square, "-resize", f"{LOOK_SIDE + 1}x{LOOK_SIDE}!",
+                 "-colorspace", "Gray", "-depth", "8", "gray:-"], png)
+    mean = _run(["convert", *square, "-resize", "1x1!", "-depth", "8", "rgb:-"], png)
+    if len(grey) < LOOK_SIDE * (LOOK_SIDE + 1) or len(mean) != 3:
+        raise MeasuringError("convert gave too few pixels")
+    bits = 0
+    for y in range(LOOK_SIDE):
+        for x in range(LOOK_SIDE):
+            i = y * (LOOK_SIDE + 1) + x
+            bits = bits << 1 | (grey[i + 1] > grey[i])
+    look = f"{bits:0{LOOK_SIDE * LOOK_SIDE // 4}x}" + mean.hex()
+    return (gx, gy, gx + gw, gy + gh), look
+
+
+def _measure_or_reason(picture):
     try:
-        png = subprocess.run(["rsvg-convert", os.path.join(CONTENT, picture)],
-                             capture_output=True, check=True).stdout
-        geo = subprocess.run(["identify", "-format", "%@", "png:-"], input=png,
-                             capture_output=True, check=True).stdout.decode()
-        gw, gh, gx, gy = map(int, re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", geo).groups())
-        side = max(gw, gh)
-        square = ["png:-", "-crop", f"{gw}x{gh}+{gx}+{gy}", "+repage", "-background", "white",
-                  "-gravity", "center", "-extent", f"{side}x{side}", "-flatten"]
-        grey = subprocess.run(["convert", *square, "-resize", f"{LOOK_SIDE + 1}x{LOOK_SIDE}!",
-                               "-colorspace", "Gray", "-depth", "8", "gray:-"], input=png,
-                              capture_output=True, check=True).stdout
-        mean = subprocess.run(["convert", *square, "-resize", "1x1!", "-depth", "8", "rgb:-"],
-                              input=png, capture_output=True, check=True).stdout
-        bits = 0
-        for y in range(LOOK_SIDE):
-            for x in range(LOOK_SIDE):
-                i = y * (LOOK_SIDE + 1) + x
-                bits = bits << 1 | (grey[i + 1] > grey[i])
-        look = f"{bits:0{LOOK_SIDE * LOOK_SIDE // 4}x}" + mean.hex()
-        return (gx, gy, gx + gw, gy + gh), look
-    except (OSError, subprocess.CalledProcessError, AttributeError, IndexError):
-        return (0, 0, w, h), ""
+        return _measure(picture)
+    except MeasuringError as e:
+        return str(e)
 
 
 def measure_all():
     """Measures every picture of the content at once, four at a time."""
+    check_measuring_tools()
     paths = sorted(os.path.relpath(p, CONTENT)
                    for p in glob.glob(os.path.join(PICTURES, "**", "*.svg"), recursive=True))
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
-        for path, result in zip(paths, pool.map(_measure, paths)):
+        for path, result in zip(paths, pool.map(_measure_or_reason, paths)):
             _measured[path] = result
+
+
+def _measured_picture(picture):
+    """(drawn box, look) of a picture a sprite shows; one that cannot be measured stops the
+    script, naming it and the reason."""
+    if picture not in _measured:
+        check_measuring_tools()
+        _measured[picture] = _measure_or_reason(picture)
+    result = _measured[picture]
+    if isinstance(result, str):
+        raise SystemExit(f"scripts/gen-content: {picture}: cannot be measured: {result}")
+    return result
 
 
 def drawn_box(picture):
     """The part of a picture's artboard that is drawn on, (left, top, right, bottom) in artboard
     pixels."""
-    if picture not in _measured:
-        _measured[picture] = _measure(picture)
-    return _measured[picture][0]
+    return _measured_picture(picture)[0]
 
 
 def look(picture):
-    if picture not in _measured:
-        _measured[picture] = _measure(picture)
-    return _measured[picture][1]
+    return _measured_picture(picture)[1]
 
 
 MIN_TOUCH = 130  # the shorter side of an answer's or a piece's touch box, at least
