@@ -1,4 +1,4 @@
-#include "content/json_text.h"
+#include "host/json_text.h"
 
 #include <unordered_set>
 
@@ -19,46 +19,63 @@ std::vector<std::string> path_of(const std::vector<Level>& levels) {
     return path;
 }
 
+// A first reading that builds nothing: each event of the parser checked for a key twice and for
+// nesting too deep. (A parser's callback would do it while the document is built, but it looks
+// through the whole of an object each time one of its objects ends: an object of many objects
+// would take a time that grows as their square.)
+class Checker final : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& key) override {
+        Level& level = m_levels.back();
+        if (!level.keys.insert(key).second) {
+            m_levels.pop_back();  // the path names the object that has the key twice
+            throw JsonTextError("\"" + key + "\" is given twice", path_of(m_levels));
+        }
+        level.key = key;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& error) override {
+        throw JsonTextError(error.what());
+    }
+
+  private:
+    bool value() {
+        if (!m_levels.empty() && m_levels.back().array) ++m_levels.back().place;
+        return true;
+    }
+    bool open(bool array) {
+        if (m_levels.size() >= kMaxJsonDepth)
+            throw JsonTextError("nested more than " + std::to_string(kMaxJsonDepth) + " deep");
+        m_levels.emplace_back().array = array;
+        return true;
+    }
+    bool close() {
+        m_levels.pop_back();
+        return value();
+    }
+
+    std::vector<Level> m_levels;
+};
+
 template <class Json>
 Json parse_strictly(std::string_view text) {
-    using Event = typename Json::parse_event_t;
-    std::vector<Level> levels;
-    auto done_with_value = [&] {
-        if (!levels.empty() && levels.back().array) ++levels.back().place;
-    };
-    auto watch = [&](int, Event event, Json& parsed) {
-        switch (event) {
-            case Event::object_start:
-            case Event::array_start:
-                if (levels.size() >= kMaxJsonDepth)
-                    throw JsonTextError("nested more than " + std::to_string(kMaxJsonDepth) +
-                                        " deep");
-                levels.emplace_back().array = event == Event::array_start;
-                break;
-            case Event::key: {
-                Level& level = levels.back();
-                std::string key = parsed.template get<std::string>();
-                if (!level.keys.insert(key).second) {
-                    levels.pop_back();  // the path names the object that has the key twice
-                    throw JsonTextError("\"" + key + "\" is given twice", path_of(levels));
-                }
-                level.key = std::move(key);
-                break;
-            }
-            case Event::object_end:
-            case Event::array_end:
-                levels.pop_back();
-                done_with_value();
-                break;
-            case Event::value:
-                done_with_value();
-                break;
-        }
-        return true;
-    };
+    Checker checker;
+    nlohmann::json::sax_parse(text, &checker);
     try {
-        return Json::parse(text, watch);
-    } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number too big
+        return Json::parse(text);
+    } catch (const nlohmann::json::exception& e) {  // a number too big
         throw JsonTextError(e.what());
     }
 }
