@@ -35,7 +35,10 @@ DesktopParents::DesktopParents(const Registry& registry, const Content& content,
 
 DesktopParents::~DesktopParents() {
     m_gate.changed = nullptr;
+    // Every write asked for is done, and what their ends ask for (the progress counted while
+    // the last one was written) is written now, on this thread.
     m_thread.finish();
+    m_thread.poll();
 }
 
 void DesktopParents::update_day() {
