@@ -271,5 +271,22 @@ TEST(GateKept, TheLockSurvivesARestartAndAClockSetBack) {
               parents::ParentalGate::kLongestLockFrames);
 }
 
+// Two copies of the game, each a parent changing a different setting: both changes are kept.
+TEST(ParentsData, TwoCopiesChangingDifferentSettingsKeepBoth) {
+    MemoryStore store;
+    parents::ParentsData a(store, game_registry(), Content{});
+    parents::ParentsData b(store, game_registry(), Content{});
+    Settings s = a.settings();
+    s.voice_volume = 25;
+    a.change(s);
+    s = b.settings();
+    s.no_full_screen_ads = true;
+    b.change(s);
+    const auto kept = parents::settings_from_text(store.texts["settings.json"]);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->voice_volume, 25);
+    EXPECT_TRUE(kept->no_full_screen_ads);
+}
+
 }  // namespace
 }  // namespace tb::test

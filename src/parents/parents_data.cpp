@@ -48,11 +48,27 @@ void ParentsData::settle(const Settings& settings) {
 }
 
 void ParentsData::change(const Settings& settings) {
-    const bool same = m_settings == settings;
+    const Settings before = m_settings;
+    if (before == settings) return;
     settle(settings);
-    if (same) return;
-    keep_settings_text(
-        [settings](const std::string* current) { return settings_text_over(settings, current); });
+    // Only the settings this parent changed are written over those kept: another copy of the
+    // game may have kept a change of another one meanwhile.
+    keep_settings_text([before, settings](const std::string* current) {
+        Settings merged = settings;
+        if (current)
+            if (std::optional<Settings> kept = settings_from_text(*current)) {
+                merged = *kept;
+                if (before.voice_volume != settings.voice_volume)
+                    merged.voice_volume = settings.voice_volume;
+                if (before.effects_volume != settings.effects_volume)
+                    merged.effects_volume = settings.effects_volume;
+                if (before.say_again_seconds != settings.say_again_seconds)
+                    merged.say_again_seconds = settings.say_again_seconds;
+                if (before.no_full_screen_ads != settings.no_full_screen_ads)
+                    merged.no_full_screen_ads = settings.no_full_screen_ads;
+            }
+        return settings_text_over(merged, current);
+    });
 }
 
 void ParentsData::keep_gate(const GateKept& gate) {
