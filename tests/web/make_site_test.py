@@ -3,7 +3,7 @@
 web build encodes it, its first frame cut to the bit rate that holds the encoder's tag. The
 decoder must still cut the same delay and padding (the same samples, the recording's length),
 the tag's counts and CRC must agree with the smaller file, and anything that is not such a tag
-must come back unchanged."""
+must come back unchanged. The site's SVGs are stretched to the box they are drawn in."""
 
 import importlib.machinery
 import importlib.util
@@ -119,6 +119,32 @@ class SmallerTag(unittest.TestCase):
         for what, data in cases.items():
             with self.subTest(what):
                 self.assertEqual(make_site.smaller_tag(data), data)
+
+
+class Pictures(unittest.TestCase):
+    def test_an_svg_is_stretched_to_its_box_and_anything_else_copied(self):
+        cases = {
+            "plain.svg": ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 2"><rect/></svg>',
+                          '<svg preserveAspectRatio="none" xmlns="http://www.w3.org/2000/svg" '
+                          'viewBox="0 0 4 2"><rect/></svg>'),
+            "with-declaration.svg": ('<?xml version="1.0"?>\n<svg width="4" height="2"/>',
+                                     '<?xml version="1.0"?>\n<svg preserveAspectRatio="none" '
+                                     'width="4" height="2"/>'),
+            "says-its-own.svg": ('<svg preserveAspectRatio="xMinYMin meet" viewBox="0 0 1 1"/>',
+                                 '<svg preserveAspectRatio="xMinYMin meet" viewBox="0 0 1 1"/>'),
+            "bitmap.png": ("\x89PNG not an svg <svg", "\x89PNG not an svg <svg"),
+        }
+        with tempfile.TemporaryDirectory() as d:
+            files = []
+            for name, (text, served) in cases.items():
+                with self.subTest(name):
+                    src = os.path.join(d, name)
+                    with open(src, "w", encoding="utf-8") as f:
+                        f.write(text)
+                    make_site.copy_picture(src, os.path.join(d, "site"), f"content/{name}", files)
+                    with open(os.path.join(d, "site", "content", name), encoding="utf-8") as f:
+                        self.assertEqual(f.read(), served)
+            self.assertEqual(files, [f"content/{name}" for name in cases])
 
 
 if __name__ == "__main__":
