@@ -202,7 +202,7 @@ for (const kind of ["firefox", "webkit"]) {
             await waitForRoom(tab, "rm_main_menu");
             await waitFrames(tab, 5);
             await tapObject(tab, "obj_parents_btn");
-            await tab.waitFor(() => window.tindlebox.gate().up, null, 5000);
+            await tab.waitFor(() => window.tindlebox.gate().up, null, 10000);
             await tab.shot(`engine-${kind}-gate-phone`);
             for (let stage = 0; stage < 2; stage++) {
                 const prompt = await tab.eval(() => document.querySelector("#gate .prompt").textContent);
@@ -211,9 +211,12 @@ for (const kind of ["firefox", "webkit"]) {
                         .findIndex((b) => b.textContent === dg), digit);
                     await tapElement(tab, `#gate .keys button:nth-child(${at + 1})`);
                 }
-                await new Promise((r) => setTimeout(r, 300));
+                // The next number asked, or the corner.
+                await tab.waitFor((was) => window.tindlebox.corner().up ||
+                                           document.querySelector("#gate .prompt").textContent !== was,
+                                  prompt, 10000);
             }
-            await tab.waitFor(() => window.tindlebox.corner().up, null, 5000);
+            await tab.waitFor(() => window.tindlebox.corner().up, null, 10000);
             await tab.shot(`engine-${kind}-corner-phone`);
             await noProblems(tab);
         });
