@@ -15,15 +15,20 @@ from .tap_runs import (COLOUR_PROMPTS_LEFT_OUT, PHONICS, SHAPE_REASONS, SHAPES, 
 
 
 def sounds():
-    out = {}
+    """The sound list (each sound's file) and the effects among the sounds, by the kind column of
+    content/sounds.tsv: an effect is heard at the effects' volume, every other sound at the
+    voices'."""
+    files, effects = {}, []
     path = os.path.join(CONTENT, "sounds.tsv")
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
             for line in f.read().splitlines()[1:]:
                 if line.strip() and not line.startswith("#"):
-                    name = line.split("\t")[0]
-                    out[name] = f"{name}.mp3"
-    return out
+                    name, kind = line.split("\t")[:2]
+                    files[name] = f"{name}.mp3"
+                    if kind == "effect":
+                        effects.append(name)
+    return files, effects
 
 
 def build():
@@ -44,9 +49,10 @@ def build():
                 boards.numbers_in_sequence, spelling.spell_the_word, spelling.missing_letters]:
         run()
         place_say_again(CLOSE_OF.values())
+    sound_files, effects = sounds()
     doc = {"rooms": rooms, "sprites": dict(sorted(sprites.items())),
            "objects": dict(sorted((o, {"sprite": s}) for o, s in object_sprites.items())),
-           "sounds": sounds()}
+           "sounds": sound_files, "runs": menus.runs(), "effect_sounds": effects}
     return json.dumps(doc, indent=1) + "\n"
 
 
