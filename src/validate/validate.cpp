@@ -93,13 +93,12 @@ std::vector<std::string> validate_content(const Registry& registry, const Conten
              check_sound_order(registry, content, recordings_in(content, inputs.sounds_dir)))
             problems.push_back(std::move(p));
 
-    // Every category button stands on a menu page.
+    // Every category button stands on a menu page (a room `rm_menu_<n>`).
     for (const auto& run : flow::kActivityRuns) {
         bool placed = false;
-        for (const char* page : {"rm_menu_01", "rm_menu_02", "rm_menu_03"}) {
-            const int r = content.room_index(page);
-            if (r < 0) continue;
-            for (const Placement& p : content.rooms[r].instances)
+        for (const Room& page : content.rooms) {
+            if (!page.name.starts_with("rm_menu_")) continue;
+            for (const Placement& p : page.instances)
                 placed |= registry.at(p.kind).name == run.button;
         }
         if (!placed) problems.push_back(std::string(run.button) + " stands on no menu page");
