@@ -82,7 +82,7 @@ RUNS = [
     ("obj_animals", "Animals", "animals"),
     ("obj_how_many", "How many", "how_many"),
     ("obj_shapes", "Shapes", "shapes"),
-    ("obj_find_color", "Colours", "find_color"),
+    ("obj_find_color", "Colors", "find_color"),
     ("obj_opposite", "Opposites", "opposite"),
     ("obj_time", "Telling the time", "time"),
     ("obj_vehicles", "Vehicles", "vehicles"),
