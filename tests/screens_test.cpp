@@ -156,6 +156,9 @@ std::vector<ButtonCase> button_cases() {
     std::vector<ButtonCase> cases;
     for (const flow::ActivityRun& run : flow::kActivityRuns)
         cases.push_back({std::string(run.button), std::string(run.first_room)});
+    // In the order of the buttons' names.
+    std::sort(cases.begin(), cases.end(),
+              [](const ButtonCase& a, const ButtonCase& b) { return a.object < b.object; });
     cases.insert(cases.end(), {
                                   {"obj_close_btn_1", "rm_menu_01"},
                                   {"obj_close_btn_2", "rm_menu_02"},
