@@ -188,5 +188,20 @@ class VoiceAssets(unittest.TestCase):
         self.assertIn("snd_yes is within every limit now", p.stderr)
 
 
+    def test_too_few_heard_as_their_text_fails_unless_each_miss_is_known(self):
+        self.f.figures["snd_wow"]["heard_right"] = "no"
+        self.f.figures["snd_wow"]["heard"] = "Well."
+        self.f.write_figures()
+        p = self.f.run("check-voices")
+        self.assertEqual(p.returncode, 1)
+        self.assertIn("open transcription: 3 of 4", p.stderr)
+        self.assertIn('snd_wow ("Well.")', p.stderr)
+        with open(os.path.join(self.f.content, "voice-shortfalls.tsv"), "w") as f:
+            f.write("snd_wow\theard as 'Well.' in every take\n")
+        p = self.f.run("check-voices")
+        self.assertEqual(p.returncode, 0, p.stderr)
+        self.assertIn("open transcription: 3 of 4", p.stdout)
+
+
 if __name__ == "__main__":
     unittest.main()
