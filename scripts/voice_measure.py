@@ -120,3 +120,61 @@ def pitch_shape(raw):
     p5, p95 = np.percentile(f0, [5, 95])
     first = f0[:max(2, len(f0) // 5)]
     return 12 * math.log2(p95 / p5), 12 * math.log2(p95 / np.median(first))
+
+
+# ---------------------------------------------------------------- syllables
+
+DICTIONARY = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict"  # pocketsphinx-en-us
+VOWELS = {"AA", "AE", "AH", "AO", "AW", "AY", "EH", "ER", "EY", "IH", "IY", "OW", "OY", "UH", "UW"}
+# Words the CMU dictionary lacks, in its own phones.
+EXTRA_WORDS = {
+    "heptagon": "HH EH P T AH G AA N",
+    "sharpener": "SH AA R P AH N ER",
+    "parallelogram": "P EH R AH L EH L AH G R AE M",
+    "rhombus": "R AA M B AH S",
+    "beetroot": "B IY T R UW T",
+    "dragonfly": "D R AE G AH N F L AY",
+}
+
+
+def load_dictionary():
+    """Each word's first pronunciation (the recogniser's), and the fewest syllables any of its
+    pronunciations has ("extraordinary" is said in five, ex-TRAOR-di-na-ry, not six)."""
+    import re
+    words, fewest = {}, {}
+    if os.path.exists(DICTIONARY):
+        with open(DICTIONARY, encoding="utf-8") as f:
+            for line in f:
+                parts = line.split()
+                if not parts:
+                    continue
+                word = re.sub(r"\(\d+\)$", "", parts[0])
+                words.setdefault(word, parts[1:])
+                count = sum(p.rstrip("012") in VOWELS for p in parts[1:])
+                fewest[word] = min(fewest.get(word, count), count)
+    for w, phones in EXTRA_WORDS.items():
+        words.setdefault(w, phones.split())
+        fewest.setdefault(w, sum(p in VOWELS for p in phones.split()))
+    return words, fewest
+
+
+def syllable_dictionary():
+    return load_dictionary()[1]
+
+
+def words_of(text):
+    import re
+    return [w for w in re.split(r"[\s\-]+", re.sub(r"[^a-z' \-]", "", text.lower())) if w]
+
+
+def syllables(text, fewest):
+    """The syllables of a text's words: the CMU dictionary's fewest, else its vowel groups."""
+    import re
+    count = 0
+    for w in words_of(text):
+        known = fewest.get(w) or fewest.get(w.strip("'"))
+        if known:
+            count += known
+        else:
+            count += max(1, len(re.findall(r"[aeiouy]+", w.rstrip("e"))))
+    return count
