@@ -89,6 +89,8 @@ class Desktop {
     bool picture_changed(std::uint32_t now);
     bool save_screenshot(const std::string& file);
     Letterbox letterbox() const;
+    // Output pixels per window pixel (2 on a HiDPI screen).
+    double density() const;
     void update_orientation();
 
     const Options& m_options;
@@ -219,7 +221,13 @@ void Desktop::set_icon() {
 
 Letterbox Desktop::letterbox() const {
     const Room& room = m_game->room();
-    return Letterbox::fit(room.width, room.height, m_out_w, m_out_h);
+    return m_ads.room_box(room.width, room.height, m_out_w, m_out_h, density());
+}
+
+double Desktop::density() const {
+    int win_w = 0, win_h = 0;
+    SDL_GetWindowSize(m_window.get(), &win_w, &win_h);
+    return win_w > 0 ? static_cast<double>(m_out_w) / win_w : 1.0;
 }
 
 void Desktop::update_orientation() {
@@ -317,7 +325,7 @@ void Desktop::route(const ScreenPointer& p) {
         return;
     }
     if (to == PointerOwner::Ad) {
-        m_ads.pointer(p.action, p.x, p.y, m_out_w, m_out_h);
+        m_ads.pointer(p.action, p.x, p.y, m_out_w, m_out_h, density());
         return;
     }
     const auto [rx, ry] = letterbox().to_room(p.x, p.y);
@@ -360,7 +368,7 @@ void Desktop::render() {
     SDL_SetRenderDrawColor(r, kBarColour.r, kBarColour.g, kBarColour.b, 255);
     SDL_RenderClear(r);
     m_room_view->paint();
-    m_ads.draw(r, *m_text, m_out_w, m_out_h);
+    m_ads.draw(r, *m_text, m_out_w, m_out_h, density());
     m_parents->corner().draw(r, *m_text, m_out_w, m_out_h);
     m_gate_view->draw(m_gate, parents::gate_layout(m_out_w, m_out_h));
     if (note_up(now)) m_gate_view->draw_note(m_note, m_out_w, m_out_h);
