@@ -120,12 +120,14 @@
             // quite" and the lock; not the seconds of the lock counting down, which the prompt
             // shows.
             this.prompt.textContent = s.prompt;
-            const countingDown = s.stage === "locked" && was.up && was.stage === "locked";
-            if (s.prompt !== this.said && !countingDown) {
-                this.say.textContent = s.prompt;
-                this.said = s.prompt;
-            }
             const locked = s.stage === "locked";
+            const countingDown = locked && was.up && was.stage === "locked";
+            // The lock is announced with its length: "Locked for 1 minute. Try again in 1 minute."
+            const said = locked ? `${s.title}. ${s.prompt}.` : s.prompt;
+            if (said !== this.said && !countingDown) {
+                this.say.textContent = said;
+                this.said = said;
+            }
             this.root.querySelector(".typed").hidden = locked;
             this.root.querySelector(".keys").hidden = locked;
             this.typed.forEach((box, i) => (box.textContent = s.typed[i] || ""));
@@ -137,6 +139,9 @@
                 this.returnFocus = document.activeElement;
                 this.root.hidden = false;
                 (locked ? this.closeButton : this.keys[0]).focus({preventScroll: true});
+            } else if (locked && document.activeElement !== this.closeButton) {
+                // Locked while up (the third wrong answer): the keys go, the close control is left.
+                this.closeButton.focus({preventScroll: true});
             }
             // While locked, the seconds count down and the numbers come back when they are up.
             if (locked && !this.timer) this.timer = setInterval(() => this.render(), 1000);
