@@ -17,6 +17,7 @@
 #include "host/safe_file.h"
 #include "house_ads.h"
 #include "image_library.h"
+#include "key_focus.h"
 #include "letterbox.h"
 #include "mixer_audio.h"
 #include "overlay_look.h"
@@ -28,6 +29,7 @@
 #include "replay/replay.h"
 #include "replay/whole_game.h"
 #include "room_view.h"
+#include "shapes.h"
 #include "stop_signal.h"
 #include "svg_picture.h"
 #include "tap/say_again.h"
@@ -83,11 +85,13 @@ class Desktop {
     void handle(const SDL_Event& event);
     void route(const ScreenPointer& p);
     void gate_key(SDL_Keycode key, bool shift);
+    void game_key(SDL_Keycode key, bool shift);
     void run_game_frame();
     void render();
     bool note_up(std::uint32_t now) const { return !m_note.empty() && now < m_note_until; }
     bool picture_changed(std::uint32_t now);
     bool save_screenshot(const std::string& file);
+    void draw_key_ring();
     Letterbox letterbox() const;
     // Output pixels per window pixel (2 on a HiDPI screen).
     double density() const;
@@ -134,6 +138,7 @@ class Desktop {
     PrimaryPointer m_pointer;
     PointerOwner m_owner = PointerOwner::Nobody;
     std::vector<PointerEvent> m_pending;  // for the next game frame, in room coordinates
+    KeyFocus m_key_focus;                 // the keyboard on the game's own buttons
     std::size_t m_next_screenshot = 0;
     std::vector<DrawItem> m_items;  // the room's draw list of the frame being drawn
     std::vector<double> m_overlay;
@@ -256,6 +261,8 @@ void Desktop::handle(const SDL_Event& e) {
                 gate_key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             } else if (m_parents->corner().is_up()) {
                 m_parents->corner().key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+            } else if (!m_ads.card_up()) {
+                game_key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             }
             return;
         case SDL_WINDOWEVENT:
@@ -281,6 +288,18 @@ void Desktop::handle(const SDL_Event& e) {
     const PointerScale scale{static_cast<double>(m_out_w) / std::max(1, win_w),
                              static_cast<double>(m_out_h) / std::max(1, win_h), m_out_w, m_out_h};
     if (auto p = m_pointer.translate(e, scale)) route(*p);
+}
+
+// The keyboard on the game: Tab and Shift-Tab round its buttons, Enter or Space presses one.
+void Desktop::game_key(SDL_Keycode k, bool shift) {
+    using Key = KeyFocus::Key;
+    std::vector<PointerEvent> tap;
+    if (k == SDLK_TAB)
+        tap = m_key_focus.key(*m_game, shift ? Key::Previous : Key::Next);
+    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
+        tap = m_key_focus.key(*m_game, Key::Choose);
+    m_pending.insert(m_pending.end(), tap.begin(), tap.end());
+    m_redraw.force();
 }
 
 // The keyboard at the gate: the digits from the row above the letters or the number pad, Tab
@@ -328,6 +347,10 @@ void Desktop::route(const ScreenPointer& p) {
         m_ads.pointer(p.action, p.x, p.y, m_out_w, m_out_h, density());
         return;
     }
+    if (p.action == PointerAction::Press) {
+        m_key_focus.pointer_used();
+        m_redraw.force();
+    }
     const auto [rx, ry] = letterbox().to_room(p.x, p.y);
     // Moves between two frames come to one: the last place counts.
     if (p.action == PointerAction::Move && !m_pending.empty() &&
@@ -347,6 +370,8 @@ void Desktop::run_game_frame() {
     for (const PointerEvent& e : m_pending) m_game->queue_pointer(e);
     m_pending.clear();
     m_game->run_frame();
+    // The release of a tap a key made comes in the frame after its press.
+    if (auto release = m_key_focus.release()) m_pending.push_back(*release);
 }
 
 // Whether this frame looks other than the last one drawn: the room's draw list, or what is
@@ -357,6 +382,9 @@ bool Desktop::picture_changed(std::uint32_t now) {
                               static_cast<int>(m_ads.banner_edge()), m_ads.card_up(), note_up(now),
                               m_parents->corner().is_up()},
                  m_overlay);
+    // The keyboard's ring, where it is.
+    if (const auto ring = m_key_focus.ring(*m_game))
+        m_overlay.insert(m_overlay.end(), {ring->left, ring->top, ring->right, ring->bottom});
     return m_redraw.must_draw(m_game->room_index(), m_items, m_overlay);
 }
 
@@ -368,10 +396,28 @@ void Desktop::render() {
     SDL_SetRenderDrawColor(r, kBarColour.r, kBarColour.g, kBarColour.b, 255);
     SDL_RenderClear(r);
     m_room_view->paint();
+    draw_key_ring();
     m_ads.draw(r, *m_text, m_out_w, m_out_h, density());
     m_parents->corner().draw(r, *m_text, m_out_w, m_out_h);
     m_gate_view->draw(m_gate, parents::gate_layout(m_out_w, m_out_h));
     if (note_up(now)) m_gate_view->draw_note(m_note, m_out_w, m_out_h);
+}
+
+// The keyboard's focus on a button of the room: a ring in ink, a little apart from it.
+void Desktop::draw_key_ring() {
+    const auto box = m_key_focus.ring(*m_game);
+    if (!box) return;
+    const Letterbox b = letterbox();
+    const auto [x0, y0] = b.to_pixels(box->left, box->top);
+    const auto [x1, y1] = b.to_pixels(box->right, box->bottom);
+    const double gap = std::max(2.0, b.scale * 8), line = std::max(2.0, b.scale * 6);
+    const Rect outer{x0 - gap - line, y0 - gap - line, x1 - x0 + 2 * (gap + line),
+                     y1 - y0 + 2 * (gap + line)};
+    SDL_Renderer* r = m_renderer.get();
+    fill_rect(r, Rect{outer.x, outer.y, outer.width, line}, kInk);
+    fill_rect(r, Rect{outer.x, outer.y + outer.height - line, outer.width, line}, kInk);
+    fill_rect(r, Rect{outer.x, outer.y, line, outer.height}, kInk);
+    fill_rect(r, Rect{outer.x + outer.width - line, outer.y, line, outer.height}, kInk);
 }
 
 bool Desktop::save_screenshot(const std::string& file) {
