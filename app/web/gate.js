@@ -111,7 +111,12 @@
                     this.root.hidden = true;
                     const back = this.returnFocus;
                     this.returnFocus = null;
-                    if (back && back.focus && back !== document.body) back.focus();
+                    // Back where it was; after a tap on the game's parents' button, to the
+                    // page's button over it (unless the corner has taken over).
+                    if (!(this.corner && this.corner())) {
+                        if (back && back.focus && back !== document.body && back.isConnected) back.focus();
+                        else if (was.action === PARENTS_CORNER && this.parentsButton) this.parentsButton.focus();
+                    }
                 }
                 return;
             }
@@ -154,7 +159,7 @@
         // Inside the grown-up's tap or key, so that the browser lets the window open.
         carryOut(request) {
             if (request.action === PARENTS_CORNER) {
-                if (this.onParentsCorner) this.onParentsCorner();
+                if (this.onParentsCorner) this.onParentsCorner(this.returnFocus);
                 return;
             }
             if (request.action === OPEN_URL) {

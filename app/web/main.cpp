@@ -553,6 +553,7 @@ EMSCRIPTEN_KEEPALIVE const char* tb_gate_state() {
                          {"pressed", gate.pressed_key()},
                          {"wrong", gate.wrong()},
                          {"lockouts", gate.lockouts()},
+                         {"action", static_cast<int>(gate.request().action)},
                          {"locked", gate.locked_seconds()}};
     if (auto passed = gate.take_passed())
         state["passed"] = {{"action", static_cast<int>(passed->action)}, {"text", passed->text}};
