@@ -23,10 +23,6 @@ Letterbox HouseAds::room_box(double room_width, double room_height, int out_widt
                           static_cast<int>(std::lround(area.height)), area.x, area.y);
 }
 
-void HouseAds::before_frame(Game& game, std::uint64_t frame) {
-    for (AdEvent& e : m_sdk.poll(frame)) game.queue_ad_event(std::move(e));
-}
-
 void HouseAds::pointer(PointerAction action, double x, double y, int out_width, int out_height,
                        double density) {
     const auto layout = this->layout(out_width, out_height, density);

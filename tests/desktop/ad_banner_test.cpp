@@ -34,25 +34,11 @@ constexpr ads::BannerEdge kEdges[] = {ads::BannerEdge::Top, ads::BannerEdge::Bot
 
 // A HouseAds whose banner shows at `edge`: the SDK answers a banner request some frames later.
 struct Shown {
-    explicit Shown(ads::BannerEdge edge)
-        : content(parse_content(R"({"rooms": [{"name": "rm_a", "width": 1280, "height": 800,
-                                   "speed": 60, "instances": []}]})",
-                                "c.json", game_registry())),
-          recorder(game_registry(), none),
-          ads(ads::LocalFill::HouseAds),
-          game(game_registry(), content, Platform{recorder, recorder, ads.sdk()}, 1) {
-        game.start();
+    explicit Shown(ads::BannerEdge edge) : ads(ads::LocalFill::HouseAds) {
         ads.sdk().create_banner(0, edge == ads::BannerEdge::Bottom);
-        for (std::uint64_t frame = 1; frame <= 40; ++frame) {
-            ads.before_frame(game, frame);
-            game.run_frame();
-        }
+        for (std::uint64_t frame = 1; frame <= 40; ++frame) ads.sdk().poll(frame);
     }
-    Content content;
-    std::ostream none{nullptr};
-    replay::TraceRecorder recorder;
     HouseAds ads;
-    Game game;
 };
 
 // A room's rectangle in output pixels, less a hundredth of a pixel of rounding all round.
