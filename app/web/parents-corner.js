@@ -5,7 +5,9 @@
 // by the module. Progress: the totals, then a bar per activity in the menus' order (green the
 // rooms right at the first try, blue the others, as long as its rooms finished beside the most
 // played activity's), its rooms finished of its rooms and the day last played; the hardest
-// rooms below, named as a parent names them. Also the gains of the two volumes.
+// rooms below, named as a parent names them. When the page's storage cannot keep the settings,
+// one line on Settings says so. What another tab of the game keeps (the page's `storage` event)
+// is read again by the module and shown. Also the gains of the two volumes.
 "use strict";
 
 const TindleboxParents = (() => {
@@ -78,6 +80,7 @@ const TindleboxParents = (() => {
       #parents .legend .swatch.all { background: #2458a8; }
       #parents .figures { white-space: nowrap; }
       #parents .hardest { margin: 0.3em 0 0; padding-left: 1.4em; }
+      #parents .not-kept { margin: 0.4em 0 0; font-weight: bold; }
       @media (max-width: 760px), (orientation: portrait) { #parents .activities { grid-template-columns: 1fr; } }
     `;
 
@@ -122,6 +125,18 @@ const TindleboxParents = (() => {
                 this.pressed = false;
             }, true);
             this.root.querySelector(".close").addEventListener("click", () => this.close());
+            // Another tab kept a text anew (null: it cleared the storage): the module reads it again.
+            window.addEventListener("storage", (e) => {
+                if (e.key !== null && !e.key.startsWith("tindlebox/")) return;
+                for (const name of e.key === null ? ["settings.json", "progress.json"] : [e.key.slice(10)]) {
+                    const size = this.module.lengthBytesUTF8(name) + 1;
+                    const at = this.module._malloc(size);
+                    this.module.stringToUTF8(name, at, size);
+                    this.module._tb_kept_changed(at);
+                    this.module._free(at);
+                }
+                if (this.up) this.render();
+            });
             const tabs = [...this.root.querySelectorAll("[role=tab]")];
             for (const tab of tabs) {
                 tab.addEventListener("click", () => this.show(tab.dataset.page));
@@ -223,6 +238,13 @@ const TindleboxParents = (() => {
                 line.appendChild(choices);
                 into.appendChild(line);
             });
+            if (s.kept === false) {
+                const note = document.createElement("p");
+                note.className = "not-kept";
+                note.setAttribute("role", "status");
+                note.textContent = s.not_kept_line;
+                into.appendChild(note);
+            }
             if (focused) {
                 const again = into.querySelector(`[data-row="${focused[0]}"][data-choice="${focused[1]}"]`);
                 if (again) again.focus({preventScroll: true});

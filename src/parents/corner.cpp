@@ -116,6 +116,7 @@ CornerLayout corner_layout(int out_width, int out_height) {
         c.totals[k] = {left + 59 * u, top + 2.5 * u + static_cast<double>(k) * 3.5 * u, 28 * u,
                        3 * u};
     c.hardest_title = {left + 3 * u, top + 51.2 * u, 17 * u, 3 * u};
+    c.not_kept = {left + 4 * u, top + 57 * u, 90 * u, 3 * u};  // on Settings
     for (std::size_t h = 0; h < kHardestShown; ++h)
         c.hardest[h] = {left + 21 * u, top + 51.2 * u + static_cast<double>(h) * 3 * u, 44 * u,
                         3 * u};

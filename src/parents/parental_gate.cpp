@@ -127,6 +127,7 @@ void ParentalGate::digit(int d) {
     m_lockouts = 0;
     m_next_lock = kFirstLockFrames;
     close();
+    if (changed) changed();
 }
 
 void ParentalGate::wrong_answer() {
@@ -135,6 +136,7 @@ void ParentalGate::wrong_answer() {
     if (++m_wrong < kWrongBeforeLock) {
         m_stage = Stage::First;
         ask_number();
+        if (changed) changed();
         return;
     }
     // The gate stays up to say so, locked: the grown-up learns at once for how long.
@@ -146,6 +148,26 @@ void ParentalGate::wrong_answer() {
     m_stage = Stage::Locked;
     m_typed.clear();
     m_focus = kClose;
+    if (changed) changed();
+}
+
+ParentalGate::Kept ParentalGate::kept() const {
+    return {m_wrong, m_lockouts, m_next_lock, std::max<std::int64_t>(0, m_locked_until - m_frame)};
+}
+
+void ParentalGate::restore(const Kept& kept) {
+    m_wrong = std::clamp(kept.wrong, 0, kWrongBeforeLock - 1);
+    m_lockouts = std::max(0, kept.lockouts);
+    m_next_lock = std::clamp(kept.next_lock_frames, kFirstLockFrames, kLongestLockFrames);
+    m_locked_until =
+        m_frame + std::clamp<std::int64_t>(kept.lock_frames_left, 0, kLongestLockFrames);
+    // The lock under way is the one before the next: half as long, a minute at the least.
+    m_lock_frames = std::max(kFirstLockFrames, m_next_lock / 2);
+    if ((m_stage == Stage::First || m_stage == Stage::Second) && m_frame < m_locked_until) {
+        m_stage = Stage::Locked;
+        m_typed.clear();
+        m_focus = kClose;
+    }
 }
 
 namespace {
