@@ -111,8 +111,6 @@
                     this.root.hidden = true;
                     const back = this.returnFocus;
                     this.returnFocus = null;
-                    // Back where it was; after a tap on the game's parents' button, to the
-                    // page's button over it (unless the corner has taken over).
                     if (!(this.corner && this.corner())) {
                         if (back && back.focus && back !== document.body && back.isConnected) back.focus();
                         else if (was.action === PARENTS_CORNER && this.parentsButton) this.parentsButton.focus();
@@ -127,7 +125,6 @@
             this.prompt.textContent = s.prompt;
             const locked = s.stage === "locked";
             const countingDown = locked && was.up && was.stage === "locked";
-            // The lock is announced with its length: "Locked for 1 minute. Try again in 1 minute."
             const said = locked ? `${s.title}. ${s.prompt}.` : s.prompt;
             if (said !== this.said && !countingDown) {
                 this.say.textContent = said;
@@ -145,7 +142,6 @@
                 this.root.hidden = false;
                 (locked ? this.closeButton : this.keys[0]).focus({preventScroll: true});
             } else if (locked && document.activeElement !== this.closeButton) {
-                // Locked while up (the third wrong answer): the keys go, the close control is left.
                 this.closeButton.focus({preventScroll: true});
             }
             // While locked, the seconds count down and the numbers come back when they are up.

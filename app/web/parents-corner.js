@@ -2,12 +2,10 @@
 // game with two tabs, Settings and Progress, each a picture and then its word. Settings: a row
 // per setting (voice, sounds, say again, full-screen ads), its picture, its word and its choices
 // as buttons, the chosen one pressed; a choice applies at once and is kept in the page's storage
-// by the module. Progress: the totals, then a bar per activity in the menus' order (green the
-// rooms right at the first try, blue the others, as long as its rooms finished beside the most
-// played activity's), its rooms finished of its rooms and the day last played; the hardest
-// rooms below, named as a parent names them. When the page's storage cannot keep the settings,
-// one line on Settings says so. What another tab of the game keeps (the page's `storage` event)
-// is read again by the module and shown. Also the gains of the two volumes.
+// by the module. Progress: the totals, a bar per activity in the menus' order (docs/parents.md),
+// the hardest rooms. When the page's storage cannot keep the settings, one line on Settings says
+// so. What another tab of the game keeps (the page's `storage` event) is read again by the
+// module and shown. Also the gains of the two volumes.
 "use strict";
 
 const TindleboxParents = (() => {
@@ -42,8 +40,6 @@ const TindleboxParents = (() => {
         return m ? `${Number(m[3])} ${MONTHS[Number(m[2]) - 1]}` : "";
     };
 
-    // Text of 16 CSS pixels at least, targets of 48 with 8 between them, at any size; the card
-    // scrolls by touch where its page is taller than the screen.
     const STYLE = `
       #parents { position: fixed; inset: 0; display: flex; align-items: center; justify-content: center;
         background: rgba(20, 14, 30, 0.6); z-index: 9; touch-action: manipulation; }
@@ -140,8 +136,7 @@ const TindleboxParents = (() => {
             const tabs = [...this.root.querySelectorAll("[role=tab]")];
             for (const tab of tabs) {
                 tab.addEventListener("click", () => this.show(tab.dataset.page));
-                // The tabs as the ARIA tabs pattern has them: the arrows, Home and End move to
-                // another tab and show its page; Tab leaves the row from the chosen one.
+                // The ARIA tabs pattern: the arrows, Home and End choose a tab.
                 tab.addEventListener("keydown", (e) => {
                     const i = tabs.indexOf(tab);
                     const to = {ArrowRight: i + 1, ArrowDown: i + 1, ArrowLeft: i - 1, ArrowUp: i - 1,
@@ -167,8 +162,6 @@ const TindleboxParents = (() => {
             });
         }
         get up() { return !this.root.hidden; }
-        // `returnTo`: where the focus goes when the corner closes (the gate passes on where it
-        // took the focus from).
         open(returnTo) {
             this.pressed = false;
             this.returnFocus = returnTo || document.activeElement;
@@ -182,7 +175,6 @@ const TindleboxParents = (() => {
             this.root.hidden = true;
             const back = this.returnFocus;
             this.returnFocus = null;
-            // Back where it was; from a tap on the game, to the parents' button.
             if (back && back.focus && back !== document.body && back.isConnected) back.focus();
             else if (this.parentsButton) this.parentsButton.focus();
         }

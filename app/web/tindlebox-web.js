@@ -138,8 +138,7 @@
         });
         // No scrolling, zooming, text selection or long-press menus on the game. A touch that
         // starts on the game gives no mouse events or clicks; one on the gate's buttons must.
-        // The parents' corner scrolls by touch where it must: only the game's own surfaces
-        // (and the child's overlays on it) hold the finger still.
+        // Only the game's own surfaces hold the finger still: the corner scrolls by touch.
         canvas.addEventListener("touchstart", (e) => e.preventDefault(), {passive: false});
         for (const surface of [canvas, document.getElementById("turn"), document.getElementById("banner"),
                                document.getElementById("interstitial"), document.getElementById("gate")])
@@ -234,7 +233,6 @@
         page.sounds.gains.set(...page.volumes);
         page.corner = new TindleboxParents.Corner(m);
         page.parentsButton = TindleboxParentsButton.create(page);
-        // The corner, once closed, gives the focus back where the gate took it from.
         page.gate.onParentsCorner = (returnTo) => page.corner.open(returnTo);
         page.gate.parentsButton = page.corner.parentsButton = page.parentsButton;
         page.gate.corner = () => page.corner.up;
