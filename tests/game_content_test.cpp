@@ -1,8 +1,10 @@
 // The built-in game: its content is sound, and every activity run can be played end to end.
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "flow/activity_runs.h"
+#include "parents/sound_kinds.h"
 #include "replay/autoplay.h"
 #include "support.h"
 #include "validate/validate.h"
@@ -14,6 +16,26 @@ const Content& builtin() {
     static const Content c =
         load_content_file(builtin_content_path(), game_registry(), game_room_checks());
     return c;
+}
+
+TEST(GameContent, TheGameIsBuiltWithTheRunsAndEffectsOfItsContent) {
+    // The build writes the runs and the effect sounds out of content/game.json; a build that
+    // missed a change of the file would play other runs than the content's menus offer.
+    std::ifstream in(builtin_content_path());
+    const json doc = json::parse(in);
+    ASSERT_EQ(doc["runs"].size(), flow::kActivityRuns.size());
+    for (std::size_t i = 0; i < flow::kActivityRuns.size(); ++i) {
+        const flow::ActivityRun& run = flow::kActivityRuns[i];
+        const json& row = doc["runs"][i];
+        EXPECT_EQ(row["name"], run.name);
+        EXPECT_EQ(row["button"], run.button);
+        EXPECT_EQ(row["icon"], run.icon);
+        EXPECT_EQ(row["first"], run.first_room);
+        EXPECT_EQ(row["last"], run.last_room);
+    }
+    EXPECT_EQ(
+        doc["effect_sounds"].get<std::vector<std::string>>(),
+        std::vector<std::string>(parents::kEffectSounds.begin(), parents::kEffectSounds.end()));
 }
 
 TEST(GameContent, ValidatesWithoutProblems) {

@@ -1,7 +1,10 @@
 // The title screen, the category, close and navigation buttons, played through the replay
 // driver in fixture rooms.
+#include <algorithm>
 #include <sstream>
 
+#include "flow/activity_runs.h"
+#include "flow/wiggle.h"
 #include "support.h"
 
 namespace tb::test {
@@ -139,7 +142,8 @@ TEST(TitleScreen, TheSleepPicturePlaysAtOneTenthOfItsSpritesRate) {
     EXPECT_NEAR(game.first_instance(sleep)->image_index, 5, 1e-9);  // 25 frames, wrapped at 10
 }
 
-// --- The 32 wiggling buttons.
+// --- The wiggling buttons: a category button for each activity run, the close, navigation and
+// main close buttons.
 
 // What a button does, as the button tables say.
 struct ButtonCase {
@@ -147,40 +151,32 @@ struct ButtonCase {
     std::string target;  // a room, or "next", "previous", "restart", "end"
 };
 
-const std::vector<ButtonCase> kButtonCases{
-    {"obj_alphabet", "rm_find_alphabet_a"},
-    {"obj_alphabet_shadow", "rm_shadow_match_alpha_1"},
-    {"obj_animals", "rm_animals_01"},
-    {"obj_big_small_number", "rm_find_big_small_num_01"},
-    {"obj_biggest_smallest", "rm_biggest_smallest_01"},
-    {"obj_capital_letters", "rm_capital_small_letters_a"},
-    {"obj_classroom_objects", "rm_classroom_objects_01"},
-    {"obj_find_color", "rm_find_color_01"},
-    {"obj_finger_counting", "rm_finger_counting_01"},
-    {"obj_fruits", "rm_find_fruits_01"},
-    {"obj_how_many", "rm_how_many_1"},
-    {"obj_missing_letters", "rm_spell_missing_ant"},
-    {"obj_numbers", "rm_find_room_01"},
-    {"obj_numbers_shadow", "rm_shadow_match_1"},
-    {"obj_odd_and_even", "rm_odd_even_number_01"},
-    {"obj_opposite", "rm_oppisite_01"},
-    {"obj_phonics", "rm_phonics_a"},
-    {"obj_sequence", "rm_num_mising_seq_01"},
-    {"obj_shadow_match", "rm_shadow_match_object_01"},
-    {"obj_shapes", "rm_find_shape_arrow"},
-    {"obj_spellings", "rm_spell_ant"},
-    {"obj_time", "rm_clock_01"},
-    {"obj_vegetables", "rm_find_vegetables_01"},
-    {"obj_vehicles", "rm_find_vehicles_01"},
-    {"obj_close_btn_1", "rm_menu_01"},
-    {"obj_close_btn_2", "rm_menu_02"},
-    {"obj_close_btn_3", "rm_menu_03"},
-    {"obj_menu_close", "rm_main_menu"},
-    {"obj_next_btn", "next"},
-    {"obj_previous_btn", "previous"},
-    {"obj_restart_btn", "restart"},
-    {"obj_main_close_btn", "end"},
-};
+// Each category button opens its run's first room.
+std::vector<ButtonCase> button_cases() {
+    std::vector<ButtonCase> cases;
+    for (const flow::ActivityRun& run : flow::kActivityRuns)
+        cases.push_back({std::string(run.button), std::string(run.first_room)});
+    // In the order of the buttons' names.
+    std::sort(cases.begin(), cases.end(),
+              [](const ButtonCase& a, const ButtonCase& b) { return a.object < b.object; });
+    cases.insert(cases.end(), {
+                                  {"obj_close_btn_1", "rm_menu_01"},
+                                  {"obj_close_btn_2", "rm_menu_02"},
+                                  {"obj_close_btn_3", "rm_menu_03"},
+                                  {"obj_menu_close", "rm_main_menu"},
+                                  {"obj_next_btn", "next"},
+                                  {"obj_previous_btn", "previous"},
+                                  {"obj_restart_btn", "restart"},
+                                  {"obj_main_close_btn", "end"},
+                              });
+    return cases;
+}
+const std::vector<ButtonCase> kButtonCases = button_cases();
+
+// The wiggling buttons that leave the game, behind the parental gate (tested with the gate).
+bool behind_the_gate(const std::string& object) {
+    return object == "obj_parents_btn" || object == "obj_rating_btn" || object == "obj_share_btn";
+}
 
 // What happened to the room after the start: "frame:room", "frame:restart", "frame:end".
 std::vector<std::string> room_changes(const Trace& t) {
@@ -196,7 +192,14 @@ std::vector<std::string> room_changes(const Trace& t) {
 }
 
 TEST(Buttons, EveryButtonActsOnceInFrame20AfterTwoClicks) {
-    ASSERT_EQ(kButtonCases.size(), 32u);
+    // Every wiggling button the game defines is a case here, but those behind the gate.
+    for (std::size_t id = 0; id < game_registry().kind_count(); ++id) {
+        const ObjectKind& kind = game_registry().at(static_cast<KindId>(id));
+        if (kind.behaviour != &flow::kWiggleButton || behind_the_gate(kind.name)) continue;
+        EXPECT_TRUE(std::any_of(kButtonCases.begin(), kButtonCases.end(),
+                                [&](const ButtonCase& c) { return c.object == kind.name; }))
+            << kind.name << " is not tested";
+    }
     for (const ButtonCase& c : kButtonCases) {
         // The button's room stands between two others, with the target after them, so that
         // going to the target, to the next or to the previous room are told apart.

@@ -21,15 +21,22 @@ const TindleboxDrawing = (() => {
     const MAX_AREAS = 4;
     const WHOLE_SHARE = 0.5;
 
+    // Where each number of a drawn item stands in the module's draw list: the module says
+    // (useLayout, its tb_layout's "item"), the page keeps no copy. N numbers an item.
+    let N = 0, PICTURE = 0, LOOK = 0, X = 0, Y = 0, W = 0, H = 0, FLIP = 0;
+    function useLayout(item) {
+        ({numbers: N, picture: PICTURE, look: LOOK, x: X, y: Y, w: W, h: H, flip: FLIP} = item);
+    }
+
     // The canvas pixels a picture drawn at (ax, ay), aw by ah, may touch.
     const boxOf = (ax, ay, aw, ah) => ({left: Math.floor(ax) - 1, top: Math.floor(ay) - 1,
                                        right: Math.ceil(ax + aw) + 1, bottom: Math.ceil(ay + ah) + 1});
 
     // The same for an item of a draw list, or null when it draws nothing.
     function itemBox(items, i, x, y, scale) {
-        const aw = items[i + 4] * scale, ah = items[i + 5] * scale;
+        const aw = items[i + W] * scale, ah = items[i + H] * scale;
         if (aw < 0.5 || ah < 0.5) return null;
-        return boxOf(x + items[i + 2] * scale, y + items[i + 3] * scale, aw, ah);
+        return boxOf(x + items[i + X] * scale, y + items[i + Y] * scale, aw, ah);
     }
 
     const meets = (a, b) => a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
@@ -62,14 +69,14 @@ const TindleboxDrawing = (() => {
             areas.push(box);
             if (areas.length > MAX_AREAS) areas = [areas.reduce(join)];
         };
-        for (let i = 0; i + 8 <= Math.max(shown.length, items.length); i += 8) {
-            if (i + 8 <= shown.length && i + 8 <= items.length) {
+        for (let i = 0; i + N <= Math.max(shown.length, items.length); i += N) {
+            if (i + N <= shown.length && i + N <= items.length) {
                 let same = true;
-                for (let k = 0; k < 8 && same; k++) same = Object.is(shown[i + k], items[i + k]);
+                for (let k = 0; k < N && same; k++) same = Object.is(shown[i + k], items[i + k]);
                 if (same) continue;
             }
-            if (i + 8 <= shown.length) add(itemBox(shown, i, x, y, scale));
-            if (i + 8 <= items.length) add(itemBox(items, i, x, y, scale));
+            if (i + N <= shown.length) add(itemBox(shown, i, x, y, scale));
+            if (i + N <= items.length) add(itemBox(items, i, x, y, scale));
         }
         let area = 0;
         for (const a of areas) area += (a.right - a.left) * (a.bottom - a.top);
@@ -80,6 +87,7 @@ const TindleboxDrawing = (() => {
     // carry its background on: the picture's outermost pixels drawn out to the edge, or its
     // colour. `whole` is false when only the draw list changed since the last frame drawn.
     function drawFrame(page, items, x, y, scale, roomWidth, roomHeight, background, colour, whole) {
+        if (!N) throw new Error("TindleboxDrawing.useLayout was not given the module's layout");
         const now = performance.now();
         if (page.sounds) page.sounds.hushed();
         const g = draw2d;
@@ -117,10 +125,10 @@ const TindleboxDrawing = (() => {
         g.beginPath();
         g.rect(x, y, w, h);
         g.clip();
-        for (let i = 0; i + 8 <= items.length; i += 8) {
-            const picture = items[i], look = items[i + 1], flip = items[i + 6];
-            const ax = x + items[i + 2] * scale, ay = y + items[i + 3] * scale;
-            const aw = items[i + 4] * scale, ah = items[i + 5] * scale;
+        for (let i = 0; i + N <= items.length; i += N) {
+            const picture = items[i + PICTURE], look = items[i + LOOK], flip = items[i + FLIP];
+            const ax = x + items[i + X] * scale, ay = y + items[i + Y] * scale;
+            const aw = items[i + W] * scale, ah = items[i + H] * scale;
             if (aw < 0.5 || ah < 0.5) continue;
             if (areas) {
                 const box = boxOf(ax, ay, aw, ah);
@@ -178,5 +186,5 @@ const TindleboxDrawing = (() => {
         g.fill();
     }
 
-    return {drawFrame};
+    return {drawFrame, useLayout};
 })();

@@ -7,10 +7,11 @@
 "use strict";
 
 (() => {
-    const GATE_CLOSE = 10, GATE_NOWHERE = -1;
     const NOTE_MS = 2000;
-    // What waits behind the gate, as the module numbers them.
-    const OPEN_URL = 0, SHARE = 1, PARENTS_CORNER = 2;
+    // The close control's key number and that of a place on no key, and what waits behind the
+    // gate, as the module numbers them: it says (attach, its tb_layout's "gate").
+    let GATE_CLOSE = 0, GATE_NOWHERE = 0;
+    let OPEN_URL = 0, SHARE = 0, PARENTS_CORNER = 0;
 
     class TindleboxGate {
         constructor() {
@@ -87,6 +88,16 @@
                     order[next].focus();
                 }
             });
+        }
+        // The module the gate's logic is in, and the numbers it gives the keys and requests.
+        attach(module) {
+            this.module = module;
+            const gate = JSON.parse(module.UTF8ToString(module._tb_layout())).gate;
+            ({close: GATE_CLOSE, nowhere: GATE_NOWHERE, open_url: OPEN_URL, share: SHARE,
+              parents_corner: PARENTS_CORNER} = gate);
+            TindleboxGate.OPEN_URL = OPEN_URL;
+            TindleboxGate.SHARE = SHARE;
+            TindleboxGate.PARENTS_CORNER = PARENTS_CORNER;
         }
         get up() { return this.state.up; }
         // Gate, then do this: puts the gate up for the store page (OPEN_URL and its address),
@@ -201,8 +212,5 @@
         });
     }
 
-    TindleboxGate.OPEN_URL = OPEN_URL;
-    TindleboxGate.SHARE = SHARE;
-    TindleboxGate.PARENTS_CORNER = PARENTS_CORNER;
     window.TindleboxGate = TindleboxGate;
 })();

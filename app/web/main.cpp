@@ -538,6 +538,34 @@ EMSCRIPTEN_KEEPALIVE int tb_interstitial_showing() {
     return g_game && g_game->interstitial_showing() ? 1 : 0;
 }
 
+// The numbers the page's scripts share with the module, as JSON, so that they keep no copy of
+// them: the places of a drawn item's numbers (drawing.js) and the gate's key numbers and the
+// requests that wait behind it (gate.js).
+EMSCRIPTEN_KEEPALIVE const char* tb_layout() {
+    using Gate = tb::parents::ParentalGate;
+    using tb::parents::LeaveAction;
+    namespace web = tb::web;
+    const nlohmann::json layout{
+        {"item",
+         {{"numbers", web::kItemNumbers},
+          {"picture", web::kItemPicture},
+          {"look", web::kItemLook},
+          {"x", web::kItemX},
+          {"y", web::kItemY},
+          {"w", web::kItemWidth},
+          {"h", web::kItemHeight},
+          {"flip", web::kItemFlip}}},
+        {"gate",
+         {{"keys", Gate::kKeys},
+          {"close", Gate::kClose},
+          {"nowhere", Gate::kNowhere},
+          {"open_url", static_cast<int>(LeaveAction::OpenUrl)},
+          {"share", static_cast<int>(LeaveAction::Share)},
+          {"parents_corner", static_cast<int>(LeaveAction::ParentsCorner)}}}};
+    g_text = layout.dump();
+    return g_text.c_str();
+}
+
 // --- The parental gate: the page draws it in the page itself (for screen readers and the
 // keyboard) and hands on what fingers and keys do to it; `now` is the page's performance.now().
 
@@ -592,7 +620,8 @@ EMSCRIPTEN_KEEPALIVE void tb_gate_digit(int digit) {
 // Gate, then do this: the page asks for the gate itself (the parents' corner); action as in
 // LeaveAction (0 the store page, 1 the share link, 2 the parents' corner).
 EMSCRIPTEN_KEEPALIVE void tb_gate_open(int action, const char* text) {
-    if (!g_game || action < 0 || action > 2) return;
+    if (!g_game || action < 0 || action > static_cast<int>(tb::parents::LeaveAction::ParentsCorner))
+        return;
     g_game->ask_gate({static_cast<tb::parents::LeaveAction>(action), text ? text : ""});
 }
 EMSCRIPTEN_KEEPALIVE void tb_gate_close() {

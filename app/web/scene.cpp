@@ -127,15 +127,15 @@ void Scene::pack(const std::vector<DrawItem>& items, std::vector<double>& out) c
             picture = frames[((item.frame % n) + n) % n];
         }
         const int flip = (item.xscale < 0 ? 1 : 0) | (item.yscale < 0 ? 2 : 0);
-        const double row[kItemNumbers] = {
-            static_cast<double>(picture),
-            static_cast<double>(sprite.silhouette ? Look::Silhouette : Look::Picture),
-            std::min(x0, x1),
-            std::min(y0, y1),
-            w,
-            h,
-            static_cast<double>(flip),
-            0};
+        double row[kItemNumbers]{};
+        row[kItemPicture] = static_cast<double>(picture);
+        row[kItemLook] = static_cast<double>(sprite.silhouette ? Look::Silhouette : Look::Picture);
+        row[kItemX] = std::min(x0, x1);
+        row[kItemY] = std::min(y0, y1);
+        row[kItemWidth] = w;
+        row[kItemHeight] = h;
+        row[kItemFlip] = static_cast<double>(flip);
+        row[kItemSpare] = 0;
         out.insert(out.end(), row, row + kItemNumbers);
     }
 }

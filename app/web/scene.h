@@ -30,12 +30,15 @@ struct Letterbox {
     double room_y(double py) const { return (py - y) / scale; }
 };
 
-// One drawn instance, as the page reads it: kItemNumbers numbers in a row.
+// One drawn instance, as the page reads it: kItemNumbers numbers in a row, at these places (the
+// page asks the module for the places, tb_layout, and keeps no copy of them).
 //   picture  index into the picture table, or -1: a soft placeholder of the area
 //   look     0 the picture, 1 its flat silhouette
 //   x y w h  the area the whole picture covers, in room pixels (w, h > 0)
 //   flip     1: mirrored left to right, 2: upside down, 3: both
 //   spare    0
+inline constexpr int kItemPicture = 0, kItemLook = 1, kItemX = 2, kItemY = 3, kItemWidth = 4,
+                     kItemHeight = 5, kItemFlip = 6, kItemSpare = 7;
 inline constexpr int kItemNumbers = 8;
 enum class Look : std::uint8_t { Picture = 0, Silhouette = 1 };
 

@@ -210,7 +210,8 @@
             },
         });
         const m = page.module;
-        page.gate.module = m;
+        page.gate.attach(m);
+        TindleboxDrawing.useLayout(JSON.parse(m.UTF8ToString(m._tb_layout())).item);
         page.showHouseAds = houseAds(page);
         const text = new TextDecoder().decode(contentBytes);
         const size = m.lengthBytesUTF8(text) + 1;

@@ -2,9 +2,9 @@
 shuffled below."""
 
 from .common import W
-from .menus import CLOSE_OF, RUN_NAME
+from .menus import CLOSE_OF, run_listing
 from .pictures import object_sprites, pic, sprite
-from .room_kit import activity_furniture, activity_room, inst, overview, rng
+from .room_kit import activity_furniture, activity_room, inst, rng
 from .tap_runs import FONT_BOX, GLYPH_TOUCH, thing_of
 
 
@@ -20,7 +20,7 @@ def board_run(button, boards, background="board"):
         out += b["instances"]
         activity_room(b["room"], out, background)
         listing.append((b["room"], b["asks"]))
-    overview.append((RUN_NAME[button], listing))
+    run_listing(button, listing)
 
 
 def row(n, y, spacing, x_center=W / 2):

@@ -64,30 +64,59 @@ def menu_rooms():
     overview.append(("Menus", listing))
 
 
-CATEGORY_ICON = {
-    "obj_numbers": "numbers", "obj_alphabet": "alphabet", "obj_animals": "animals",
-    "obj_shapes": "shapes", "obj_find_color": "find_color", "obj_fruits": "fruits",
-    "obj_vegetables": "vegetables", "obj_vehicles": "vehicles", "obj_how_many": "how_many",
-    "obj_finger_counting": "finger_counting", "obj_big_small_number": "big_small_number",
-    "obj_odd_and_even": "odd_and_even", "obj_biggest_smallest": "biggest_smallest",
-    "obj_opposite": "opposite", "obj_time": "time", "obj_classroom_objects": "classroom_objects",
-    "obj_phonics": "phonics", "obj_capital_letters": "capital_letters",
-    "obj_alphabet_shadow": "alphabet_shadow", "obj_numbers_shadow": "numbers_shadow",
-    "obj_shadow_match": "shadow_match", "obj_sequence": "sequence",
-    "obj_spellings": "spellings", "obj_missing_letters": "missing_letters",
-}
+# The activity runs, one row each: its category button, its name, its icon (a picture in
+# pictures/categories/). The game tests the runs in this order (a run's last room sends the
+# celebration back to its first room, the parents' corner lists them in it), so a new run is a
+# row added at the end, its button placed on a menu page (MENU_PAGES) and its rooms made by a
+# function called in output.build. Each run's first and last rooms are the first and last of
+# the rooms it lists (run_listing); game.json carries the rows with them ("runs"), and the game
+# is built from there.
+RUNS = [
+    ("obj_numbers", "Find the number", "numbers"),
+    ("obj_alphabet", "Find the letter", "alphabet"),
+    ("obj_big_small_number", "Big and small numbers", "big_small_number"),
+    ("obj_missing_letters", "Missing letters", "missing_letters"),
+    ("obj_spellings", "Spell the word", "spellings"),
+    ("obj_numbers_shadow", "Number shadows", "numbers_shadow"),
+    ("obj_alphabet_shadow", "Alphabet shadows", "alphabet_shadow"),
+    ("obj_animals", "Animals", "animals"),
+    ("obj_how_many", "How many", "how_many"),
+    ("obj_shapes", "Shapes", "shapes"),
+    ("obj_find_color", "Colors", "find_color"),
+    ("obj_opposite", "Opposites", "opposite"),
+    ("obj_time", "Telling the time", "time"),
+    ("obj_vehicles", "Vehicles", "vehicles"),
+    ("obj_fruits", "Fruits", "fruits"),
+    ("obj_vegetables", "Vegetables", "vegetables"),
+    ("obj_classroom_objects", "Classroom objects", "classroom_objects"),
+    ("obj_odd_and_even", "Odd and even numbers", "odd_and_even"),
+    ("obj_sequence", "Numbers in sequence", "sequence"),
+    ("obj_shadow_match", "Picture shadows", "shadow_match"),
+    ("obj_finger_counting", "Finger counting", "finger_counting"),
+    ("obj_phonics", "Phonics", "phonics"),
+    ("obj_capital_letters", "Capital and small letters", "capital_letters"),
+    ("obj_biggest_smallest", "Biggest and smallest", "biggest_smallest"),
+]
+RUN_NAME = {button: name for button, name, _ in RUNS}
+CATEGORY_ICON = {button: icon for button, _, icon in RUNS}
+run_rooms = {}  # each run's rooms, in order, as its section made them
 
-RUN_NAME = {
-    "obj_numbers": "Find the number", "obj_alphabet": "Find the letter",
-    "obj_big_small_number": "Big and small numbers", "obj_missing_letters": "Missing letters",
-    "obj_spellings": "Spell the word", "obj_numbers_shadow": "Number shadows",
-    "obj_alphabet_shadow": "Alphabet shadows", "obj_animals": "Animals",
-    "obj_how_many": "How many", "obj_shapes": "Shapes", "obj_find_color": "Colours",
-    "obj_opposite": "Opposites", "obj_time": "Telling the time", "obj_vehicles": "Vehicles",
-    "obj_fruits": "Fruits", "obj_vegetables": "Vegetables",
-    "obj_classroom_objects": "Classroom objects", "obj_odd_and_even": "Odd and even numbers",
-    "obj_sequence": "Numbers in sequence", "obj_shadow_match": "Picture shadows",
-    "obj_finger_counting": "Finger counting", "obj_phonics": "Phonics",
-    "obj_capital_letters": "Capital and small letters",
-    "obj_biggest_smallest": "Biggest and smallest",
-}
+
+def run_listing(button, listing):
+    """A run's rooms, made: [(room, what it asks)] in order, for the overview and the run's ends."""
+    assert button not in run_rooms, f"{button}: its rooms are listed twice"
+    run_rooms[button] = [r for r, _ in listing]
+    overview.append((RUN_NAME[button], listing))
+
+
+def runs():
+    """The runs as game.json carries them, in the order of RUNS."""
+    on_pages = [b for page in MENU_PAGES for b in page]
+    out = []
+    for button, name, icon in RUNS:
+        assert on_pages.count(button) == 1, f"{button}: on {on_pages.count(button)} menu pages, not one"
+        assert run_rooms.get(button), f"{button}: no rooms were made for {name}"
+        out.append({"name": name, "button": button, "icon": icon,
+                    "first": run_rooms[button][0], "last": run_rooms[button][-1]})
+    assert len(on_pages) == len(RUNS), "a menu page holds a button that is no run's"
+    return out

@@ -15,15 +15,20 @@ from .tap_runs import (COLOUR_PROMPTS_LEFT_OUT, PHONICS, SHAPE_REASONS, SHAPES, 
 
 
 def sounds():
-    out = {}
+    """The sound list (each sound's file) and the effects among the sounds, by the kind column of
+    content/sounds.tsv: an effect is heard at the effects' volume, every other sound at the
+    voices'."""
+    files, effects = {}, []
     path = os.path.join(CONTENT, "sounds.tsv")
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
             for line in f.read().splitlines()[1:]:
                 if line.strip() and not line.startswith("#"):
-                    name = line.split("\t")[0]
-                    out[name] = f"{name}.mp3"
-    return out
+                    name, kind = line.split("\t")[:2]
+                    files[name] = f"{name}.mp3"
+                    if kind == "effect":
+                        effects.append(name)
+    return files, effects
 
 
 def build():
@@ -44,10 +49,55 @@ def build():
                 boards.numbers_in_sequence, spelling.spell_the_word, spelling.missing_letters]:
         run()
         place_say_again(CLOSE_OF.values())
+    sound_files, effects = sounds()
     doc = {"rooms": rooms, "sprites": dict(sorted(sprites.items())),
            "objects": dict(sorted((o, {"sprite": s}) for o, s in object_sprites.items())),
-           "sounds": sounds()}
+           "sounds": sound_files, "runs": menus.runs(), "effect_sounds": effects}
     return json.dumps(doc, indent=1) + "\n"
+
+
+# How the content grows, for docs/content.md: each is a row and its rooms.
+RECIPES = [
+    "## Recipes", "",
+    "### A new activity", "",
+    "An activity is a run: a stretch of the room order that its category button opens and that",
+    "wraps from its last room to its first.", "",
+    "1. **Its row.** Add it at the end of `RUNS` in `scripts/gen_content/menus.py`: the category",
+    "   button (`obj_<something>`), the name grown-ups read (the parents' corner, `--validate`) and",
+    "   the icon (`content/pictures/categories/<icon>.svg`). This is the one list of the runs:",
+    "   `content/game.json` carries it (`\"runs\"`), and the build writes the game's table from there",
+    "   (`cmake/content_facts.cmake`), so the button is defined, the celebration wraps the run, the",
+    "   parents' corner lists it and autoplay walks it with no C++ written.",
+    "2. **Its place on a menu page.** Put the button in `MENU_PAGES` (`menus.py`), eight a page.",
+    "   The three pages are full: a fourth list is a fourth page, `rm_menu_04`, whose close button",
+    "   `obj_close_btn_4` (written by `menus.py`) is a row in `src/screens/buttons.cpp` (it goes to",
+    "   `rm_menu_04`) and in `src/screens/button_roles.cpp`.",
+    "3. **Its rooms.** Write a function that makes them, in the section the activity is like",
+    "   (`tap_runs.quiz_run` for tap-the-right-picture questions, `boards.board_run` for drag",
+    "   boards), ending with `run_listing(button, listing)`: the rooms it lists, in order, and the",
+    "   first and last of them are the run's ends. Call it at the end of the list of runs in",
+    "   `output.build`: the rooms stand in the room order where it is called, and the seeded",
+    "   shuffle is drawn in that order, so a run added at the end leaves every other room as it is.",
+    "   Rooms use the objects the game has (the right and wrong answers, the pieces and shadows);",
+    "   a new prompt (`obj_..._title_<word>`) is a member of its group in `src/tap/prompts.cpp`,",
+    "   and each sound it says a row of `content/sounds.tsv` (`scripts/make-voices`).",
+    "4. Run `scripts/gen-content`, build, and `tindlebox-sim --validate`: it names a run whose",
+    "   rooms are missing or overlap another's, a room with no way out, a sound with no row.", "",
+    "### A new picture", "",
+    "A picture is a file and the row of the run that shows it.", "",
+    "1. **Its file.** Draw `content/pictures/<folder>/<name>.svg` in the game's style",
+    "   (`docs/art-style.md`); the folder is its kind (`animals/`, `food/`, `vehicles/`...).",
+    "2. **Its row.** Name it in its run's table in `scripts/gen_content/`: a question's right or",
+    "   wrong answer (`thing(\"<folder>\", \"<name>\")` in `tap_runs.py`, e.g. a name added to",
+    "   `ANIMALS`), a board's piece, a prompt's picture. `gen-content` measures what the picture",
+    "   draws (rsvg-convert and ImageMagick) for its sprite's touch box and ink.",
+    "3. **Its rooms.** A new name in a run's list is a new room of that run (`rm_animals_22`);",
+    "   its prompt and its word are a member of the prompt group (`kAnimals` in",
+    "   `src/tap/prompts.cpp`) and a row of `content/sounds.tsv` (`snd_<name>`). A picture that",
+    "   only replaces another keeps its file name and needs nothing else.",
+    "4. Run `scripts/gen-content`, build, and `tindlebox-sim --validate` (the content rules",
+    "   measure the new room: sizes, room round the answers, lookalikes).", "",
+]
 
 
 def overview_doc():
@@ -58,8 +108,9 @@ def overview_doc():
              "say again (beside the close button, in the same place in every room);",
              "the first room of each run also shows a full-screen ad if one is ready. Menus show the banner,",
              "activity rooms hide it.", "",
-             "Colour prompts left out (the Colours run has 30 rooms): " +
+             "Colour prompts left out (the Colors run has 30 rooms): " +
              ", ".join(f"`obj_find_{c.split('_', 1)[0]}_color_{c.split('_', 1)[1]}`" for c in COLOUR_PROMPTS_LEFT_OUT) + ".", ""]
+    lines += RECIPES
     lines += ["## Word and room choices", "",
               "### Phonics", "",
               "The voice says the letter's name (\"ay is for\"), so a letter whose name is a sound a",

@@ -2,9 +2,9 @@
 
 from .boards import row, shuffled_positions
 from .common import LETTERS, W
-from .menus import CLOSE_OF, RUN_NAME
+from .menus import CLOSE_OF, run_listing
 from .pictures import object_sprites, pic, sprite
-from .room_kit import activity_furniture, activity_room, inst, overview, pick_wrong
+from .room_kit import activity_furniture, activity_room, inst, pick_wrong
 from .tap_runs import LOOKALIKE_LOWER, thing_of
 
 
@@ -83,7 +83,7 @@ def spell_the_word():
             out.append(inst(piece, x, y, ps))
         activity_room(f"rm_spell_{word}", out, "spell")
         listing.append((f"rm_spell_{word}", f"spell {word.upper()} ({obj})"))
-    overview.append((RUN_NAME["obj_spellings"], listing))
+    run_listing("obj_spellings", listing)
 
 
 def missing_letters():
@@ -115,4 +115,4 @@ def missing_letters():
         shown = "".join("_" if i in gaps else c for i, c in enumerate(word))
         activity_room(f"rm_spell_missing_{word}", out, "spell")
         listing.append((f"rm_spell_missing_{word}", f"fill in {shown.upper()} to make {word.upper()}"))
-    overview.append((RUN_NAME["obj_missing_letters"], listing))
+    run_listing("obj_missing_letters", listing)

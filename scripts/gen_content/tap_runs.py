@@ -5,9 +5,9 @@ import os
 import random
 
 from .common import CONTENT, LETTERS, W
-from .menus import CLOSE_OF, RUN_NAME
+from .menus import CLOSE_OF, run_listing
 from .pictures import drawn_box, pic, sprite, sprite_pictures, svg_size
-from .room_kit import activity_furniture, activity_room, answers, inst, overview, pick_wrong, rng
+from .room_kit import activity_furniture, activity_room, answers, inst, pick_wrong, rng
 
 
 # Numerals and capitals are sized by what is drawn, so that 7 and 17, or I and W, stand at one
@@ -77,7 +77,7 @@ def quiz_run(button, questions, right_obj, background="quiz"):
         activity_room(q["room"], out, background)
         choices = ", ".join([f"**{label(q['right'])}**"] + [label(w) for w in q["wrong"]])
         listing.append((q["room"], f"{q['asks']} — shows {choices}"))
-    overview.append((RUN_NAME[button], listing))
+    run_listing(button, listing)
 
 
 FOLDERS = {"num", "upper", "lower", "animals", "colours", "food", "things", "vehicles", "shapes",

@@ -8,7 +8,9 @@
 
 namespace tb::content_fields {
 
-inline constexpr std::string_view kDocument[] = {"rooms", "sprites", "objects", "sounds"};
+// "runs" and "effect_sounds" are read by the build (cmake/content_facts.cmake), not the loader.
+inline constexpr std::string_view kDocument[] = {"rooms",  "sprites", "objects",
+                                                 "sounds", "runs",    "effect_sounds"};
 inline constexpr std::string_view kRoom[] = {"name",  "width",      "height",
                                              "speed", "background", "instances"};
 inline constexpr std::string_view kInstance[] = {"object", "x",      "y",    "sprite",

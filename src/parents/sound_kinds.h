@@ -1,17 +1,15 @@
 // Which of the game's sounds are effects (the click, the wrong-answer sound) rather than voices,
-// for the parents' two volumes. The same split as the `kind` column of content/sounds.tsv.
+// for the parents' two volumes. The list is the content's (content/game.json, "effect_sounds",
+// the rows of content/sounds.tsv whose kind is `effect`): the build reads it from there.
 #pragma once
 
-#include <algorithm>
-#include <array>
+#include <span>
 #include <string_view>
 
 namespace tb::parents {
 
-inline constexpr std::array<std::string_view, 2> kEffectSounds{"snd_button", "snd_no"};
+extern const std::span<const std::string_view> kEffectSounds;
 
-inline bool is_effect(std::string_view sound) {
-    return std::find(kEffectSounds.begin(), kEffectSounds.end(), sound) != kEffectSounds.end();
-}
+bool is_effect(std::string_view sound);
 
 }  // namespace tb::parents

@@ -1,17 +1,11 @@
 #include "replay/autoplay.h"
 
-#include <string_view>
-
 #include "drag/piece.h"
+#include "tap/answers.h"
 #include "tap/say_again.h"
 
 namespace tb::replay {
 namespace {
-
-bool is_right_answer(std::string_view name) {
-    return name == "obj_alphabet_main_a" || name == "obj_apple_main" ||
-           name == "obj_find_color_purple_pencil_main";
-}
 
 std::pair<double, double> centre(const Game& game, const Instance& inst) {
     if (auto box = game.bounding_box(inst))
@@ -42,7 +36,7 @@ bool Autoplay::act(Game& game) {
         const Instance& inst = *owned;
         if (!inst.alive) continue;
         const ObjectKind& kind = game.kind_of(inst);
-        if (is_right_answer(kind.name) || kind.name == "obj_play_btn") {
+        if (tap::answer_kind(kind) == tap::AnswerKind::Right || kind.name == "obj_play_btn") {
             auto [x, y] = centre(game, inst);
             game.queue_pointer({PointerAction::Press, x, y});
             game.queue_pointer({PointerAction::Release, x, y});

@@ -6,28 +6,15 @@
 #include <cstdio>
 
 #include "drag/piece.h"
+#include "screens/button_roles.h"
 #include "tap/answers.h"
 #include "tap/word_pictures.h"
 
 namespace tb::validate::rules {
 namespace {
 
-// The buttons that leave the room, start it again, step through the rooms or do something
-// else for the grown-up or the child: the button rules (size, room round them) hold for every
-// object named here, so a new button is one more line.
-constexpr std::string_view kNavigationButtons[] = {
-    "obj_close_btn_1",    "obj_close_btn_2", "obj_close_btn_3",  "obj_menu_close",
-    "obj_main_close_btn", "obj_restart_btn", "obj_previous_btn", "obj_next_btn",
-    "obj_say_again_btn",  "obj_parents_btn",
-};
-
-bool is_navigation_button(std::string_view name) {
-    return std::find(std::begin(kNavigationButtons), std::end(kNavigationButtons), name) !=
-           std::end(kNavigationButtons);
-}
-
 Role role_of(const ObjectKind& kind) {
-    if (is_navigation_button(kind.name)) return Role::Button;
+    if (screens::is_navigation_button(kind.name)) return Role::Button;
     if (tap::answer_kind(kind) != tap::AnswerKind::None) return Role::Answer;
     if (drag::piece_of(kind)) return Role::Piece;
     if (drag::shadow_of(kind)) return Role::Shadow;

@@ -6,6 +6,7 @@
 #include "content/load.h"
 #include "flow/activity_runs.h"
 #include "host/safe_file.h"
+#include "screens/button_roles.h"
 #include "validate/content_rules.h"
 #include "validate/sound_order.h"
 
@@ -22,18 +23,6 @@ std::optional<std::string> picture_problem(const std::filesystem::path& file) {
     std::string problem = host::file_problem(file.string(), host::kMaxPictureBytes);
     if (problem.empty()) return std::nullopt;
     return problem;
-}
-
-// The buttons that take the child out of a room without answering its question.
-bool is_exit_button(std::string_view name) {
-    static const std::set<std::string_view> exits = [] {
-        std::set<std::string_view> s{"obj_close_btn_1",    "obj_close_btn_2", "obj_close_btn_3",
-                                     "obj_menu_close",     "obj_next_btn",    "obj_previous_btn",
-                                     "obj_main_close_btn", "obj_play_btn"};
-        for (const auto& run : flow::kActivityRuns) s.insert(run.button);
-        return s;
-    }();
-    return exits.count(name) > 0;
 }
 
 }  // namespace
@@ -89,7 +78,7 @@ std::vector<std::string> validate_content(const Registry& registry, const Conten
         bool way_out = false;
         for (const Placement& p : room.instances) {
             const ObjectKind& kind = registry.at(p.kind);
-            way_out |= is_exit_button(kind.name);
+            way_out |= screens::leads_out(kind.name);
             const Behaviour& b = *kind.behaviour;
             if ((b.press || b.release) && p.sprite == kNoSprite)
                 problems.push_back("room " + room.name + ": " + kind.name +
@@ -104,13 +93,12 @@ std::vector<std::string> validate_content(const Registry& registry, const Conten
              check_sound_order(registry, content, recordings_in(content, inputs.sounds_dir)))
             problems.push_back(std::move(p));
 
-    // Every category button stands on a menu page.
+    // Every category button stands on a menu page (a room `rm_menu_<n>`).
     for (const auto& run : flow::kActivityRuns) {
         bool placed = false;
-        for (const char* page : {"rm_menu_01", "rm_menu_02", "rm_menu_03"}) {
-            const int r = content.room_index(page);
-            if (r < 0) continue;
-            for (const Placement& p : content.rooms[r].instances)
+        for (const Room& page : content.rooms) {
+            if (!page.name.starts_with("rm_menu_")) continue;
+            for (const Placement& p : page.instances)
                 placed |= registry.at(p.kind).name == run.button;
         }
         if (!placed) problems.push_back(std::string(run.button) + " stands on no menu page");
