@@ -284,14 +284,20 @@ TEST(ParentalGate, ThreeWrongAnswersShutItForAMinuteThenTwiceAsLong) {
     answer_wrong();
     EXPECT_EQ(gate.stage(), Stage::First);
     answer_wrong();
-    EXPECT_FALSE(gate.is_up()) << "the third wrong answer closes the gate";
+    // The third wrong answer locks the gate, which stays up to say for how long.
+    EXPECT_EQ(gate.stage(), Stage::Locked);
+    EXPECT_EQ(gate.title(), "Locked for 1 minute");
+    EXPECT_EQ(gate.prompt(), "Try again in 1 minute");
+    EXPECT_EQ(gate.focused(), ParentalGate::kClose);
+    EXPECT_EQ(gate.typed(), "");
     EXPECT_FALSE(gate.take_passed().has_value());
+    gate.close();
 
     // Asked again within the minute, it comes up locked and takes no digits, keys or focus.
     gate.tick(15 * 60);
     ASSERT_TRUE(gate.open({LeaveAction::OpenUrl, "u"}));
     EXPECT_EQ(gate.stage(), Stage::Locked);
-    EXPECT_EQ(gate.prompt(), "Too many wrong answers. Try again in 45 seconds.");
+    EXPECT_EQ(gate.prompt(), "Try again in 45 seconds");
     EXPECT_EQ(gate.focused(), ParentalGate::kClose);
     for (int d = 0; d < 10; ++d) {
         gate.type_digit(d);
@@ -312,8 +318,10 @@ TEST(ParentalGate, ThreeWrongAnswersShutItForAMinuteThenTwiceAsLong) {
 
     // Three more wrong answers: two minutes.
     for (int i = 0; i < 3; ++i) answer_wrong();
-    EXPECT_FALSE(gate.is_up());
+    EXPECT_EQ(gate.stage(), Stage::Locked);
+    EXPECT_EQ(gate.title(), "Locked for 2 minutes");
     EXPECT_EQ(gate.lockouts(), 2);
+    gate.close();
     gate.tick(100 * 60);
     gate.open({LeaveAction::OpenUrl, "u"});
     EXPECT_EQ(gate.locked_seconds(), 20);
@@ -327,6 +335,46 @@ TEST(ParentalGate, ThreeWrongAnswersShutItForAMinuteThenTwiceAsLong) {
     gate.open({LeaveAction::OpenUrl, "u"});
     for (int i = 0; i < 3; ++i) answer_wrong();
     EXPECT_EQ(gate.locked_seconds(), 60);
+}
+
+// Each lock says its length and the time left in words a parent reads in one look, however
+// long the lock has grown.
+TEST(ParentalGate, ALockSaysForHowLongInWords) {
+    ParentalGate gate(3);
+    auto lock = [&] {
+        if (!gate.is_up()) gate.open({LeaveAction::OpenUrl, "u"});
+        for (int i = 0; i < 3; ++i) {
+            gate.type_digit(gate.answer() == 98 ? 8 : 9);
+            gate.type_digit(gate.answer() == 98 ? 7 : 8);
+        }
+        ASSERT_EQ(gate.stage(), Stage::Locked);
+    };
+    struct Case {
+        const char* title;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"Locked for 1 minute", "Try again in 1 minute"},
+        {"Locked for 2 minutes", "Try again in 2 minutes"},
+        {"Locked for 4 minutes", "Try again in 4 minutes"},
+        {"Locked for 8 minutes", "Try again in 8 minutes"},
+        {"Locked for 16 minutes", "Try again in 16 minutes"},
+        {"Locked for 32 minutes", "Try again in 32 minutes"},
+        {"Locked for 64 minutes", "Try again in 64 minutes"},
+        {"Locked for 2 hours", "Try again in 3 hours"},  // 128 minutes
+    };
+    for (const Case& c : cases) {
+        lock();
+        EXPECT_EQ(gate.title(), c.title);
+        EXPECT_EQ(gate.prompt(), c.prompt);
+        // The time left counts down to the last seconds.
+        gate.tick((gate.locked_seconds() - 30) * ParentalGate::kFramesPerSecond);
+        EXPECT_EQ(gate.prompt(), "Try again in 30 seconds");
+        gate.tick(29 * ParentalGate::kFramesPerSecond);
+        EXPECT_EQ(gate.prompt(), "Try again in 1 second");
+        gate.tick(ParentalGate::kFramesPerSecond);
+        EXPECT_EQ(gate.stage(), Stage::First);
+    }
 }
 
 // A child who starts the game again after every wrong answer still has three tries in the first
@@ -366,6 +414,7 @@ TEST(ParentalGate, ItsLockAndWrongAnswersAreKeptAcrossRestarts) {
     up.open({LeaveAction::Share, "link"});
     up.restore(later.kept());
     EXPECT_EQ(up.stage(), Stage::Locked);
+    EXPECT_EQ(up.title(), "Locked for 2 minutes") << "it says the lock under way";
 }
 
 // The keyboard alone: Tab goes round the ten keys and the close control, Enter chooses; the

@@ -141,9 +141,101 @@ TEST(Progress, HardestRoomsHaveTheMostWrongAnswersPerFinish) {
     EXPECT_EQ(hard[2].number, 7);
     EXPECT_EQ(parents::hardest_rooms(p, builtin(), 1).size(), 1u);
 
-    const auto lines = parents::activity_lines(p);
+    const auto lines = parents::activity_lines(p, builtin(), game_registry());
     ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[0].name, "Find the number");
+}
+
+// The corner reads as a parent reads it: the activities in the order of their buttons on the
+// menu pages, each with its rooms finished out of its run's rooms, the totals over all of them,
+// and the hard rooms named by what they ask for.
+TEST(Progress, TheCornerReadsAtAGlance) {
+    Progress p;
+    p.rooms["rm_phonics_c"] = {1, 3};
+    p.rooms["rm_phonics_d"] = {2, 0};
+    p.rooms["rm_find_room_07"] = {4, 6};
+    p.rooms["rm_find_room_08"] = {1, 0};
+    p.activities["rm_phonics_a"] = {3, 2, "2027-01-03"};
+    const auto lines = parents::activity_lines(p, builtin(), game_registry());
+    std::vector<std::string> names;
+    for (const auto& line : lines) names.push_back(line.name);
+    // Menu page 1, then 2, then 3, each in its buttons' order.
+    const std::vector<std::string> menu_order{"Find the number",
+                                              "Find the letter",
+                                              "Animals",
+                                              "Shapes",
+                                              "Colors",
+                                              "Fruits",
+                                              "Vegetables",
+                                              "Vehicles",
+                                              "How many",
+                                              "Finger counting",
+                                              "Big and small numbers",
+                                              "Odd and even numbers",
+                                              "Biggest and smallest",
+                                              "Opposites",
+                                              "Telling the time",
+                                              "Classroom objects",
+                                              "Phonics",
+                                              "Capital and small letters",
+                                              "Alphabet shadows",
+                                              "Number shadows",
+                                              "Picture shadows",
+                                              "Numbers in sequence",
+                                              "Spell the word",
+                                              "Missing letters"};
+    EXPECT_EQ(names, menu_order);
+    const auto& phonics = lines[16];
+    EXPECT_EQ(phonics.rooms, 26);
+    EXPECT_EQ(phonics.rooms_finished, 2);
+    EXPECT_EQ(phonics.rooms_first_try, 1);
+    EXPECT_EQ(phonics.record.last_played, "2027-01-03");
+    EXPECT_EQ(lines[0].rooms, 50);
+    const parents::Totals t = parents::totals(lines);
+    EXPECT_EQ(t.finished, 4);
+    EXPECT_EQ(t.first_try, 2);
+    int rooms = 0;
+    for (const auto& line : lines) rooms += line.rooms;
+    EXPECT_EQ(t.rooms, rooms);
+    EXPECT_GT(t.rooms, 300);
+
+    // Each hard room named by what it asks for, a room of every activity.
+    struct Case {
+        const char* room;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"rm_phonics_c", "Phonics: c"},
+        {"rm_find_room_07", "Find the number: 7"},
+        {"rm_find_alphabet_z", "Find the letter: z"},
+        {"rm_animals_03", "Animals: cow"},
+        {"rm_spell_van", "Spell the word: van"},
+        {"rm_spell_missing_king", "Missing letters: king"},
+        {"rm_capital_small_letters_c", "Capital and small letters: c"},
+        {"rm_find_shape_arrow", "Shapes: arrow"},
+        {"rm_find_color_05", "Colors: blue car"},
+        {"rm_how_many_3", "How many: jellyfish"},
+        {"rm_finger_counting_04", "Finger counting: room 4"},
+        {"rm_clock_02", "Telling the time: 2 o'clock"},
+        {"rm_find_big_small_num_04", "Big and small numbers: small number (room 4)"},
+    };
+    for (const Case& c : cases) {
+        Progress one;
+        one.rooms[c.room] = {0, 1};
+        const auto hard = parents::hardest_rooms(one, builtin(), 1);
+        ASSERT_EQ(hard.size(), 1u) << c.room;
+        EXPECT_EQ(parents::hard_room_name(hard[0], builtin(), game_registry()), c.name);
+    }
+    // Every hard room of the game has a name that is more than its activity's.
+    for (const Room& room : builtin().rooms) {
+        Progress one;
+        one.rooms[room.name] = {0, 1};
+        const auto hard = parents::hardest_rooms(one, builtin(), 1);
+        if (hard.empty()) continue;
+        const std::string name = parents::hard_room_name(hard[0], builtin(), game_registry());
+        EXPECT_GT(name.size(), hard[0].activity.size() + 2) << room.name;
+        EXPECT_EQ(name.find('_'), std::string::npos) << name;
+    }
 }
 
 TEST(Progress, KeptTextRoundTripsAndDamageIsFound) {

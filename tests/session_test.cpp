@@ -130,7 +130,9 @@ TEST(Session, TheGatesLockCountsTheGamesFrames) {
         gate.type_digit(gate.answer() == 98 ? 8 : 9);
         gate.type_digit(gate.answer() == 98 ? 7 : 8);
     }
-    ASSERT_FALSE(gate.is_up());
+    // It stays up, locked, to say so; the grown-up closes it.
+    ASSERT_EQ(gate.stage(), parents::ParentalGate::Stage::Locked);
+    gate.close();
     for (std::int64_t f = 1; f < parents::ParentalGate::kFirstLockFrames; ++f) s.step();
     ASSERT_TRUE(gate.open({parents::LeaveAction::Share, "link"}));
     EXPECT_EQ(gate.stage(), parents::ParentalGate::Stage::Locked);

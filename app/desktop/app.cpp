@@ -17,6 +17,7 @@
 #include "host/safe_file.h"
 #include "house_ads.h"
 #include "image_library.h"
+#include "key_focus.h"
 #include "letterbox.h"
 #include "mixer_audio.h"
 #include "overlay_look.h"
@@ -29,6 +30,7 @@
 #include "replay/whole_game.h"
 #include "room_view.h"
 #include "session/session.h"
+#include "shapes.h"
 #include "stop_signal.h"
 #include "svg_picture.h"
 #include "tap/say_again.h"
@@ -94,11 +96,15 @@ class Desktop {
     void set_icon();
     void handle(const SDL_Event& event);
     void route(const ScreenPointer& p);
+    void game_key(SDL_Keycode key, bool shift);
     void render();
     bool note_up(std::uint32_t now) const { return !m_note.empty() && now < m_note_until; }
     bool picture_changed(std::uint32_t now);
     bool save_screenshot(const std::string& file);
+    void draw_key_ring();
     Letterbox letterbox() const;
+    // Output pixels per window pixel (2 on a HiDPI screen).
+    double density() const;
     void update_orientation();
 
     const Options& m_options;
@@ -140,6 +146,7 @@ class Desktop {
 
     PrimaryPointer m_pointer;
     PointerOwner m_owner = PointerOwner::Nobody;
+    KeyFocus m_key_focus;  // the keyboard on the game's own buttons
     std::size_t m_next_screenshot = 0;
     std::vector<DrawItem> m_items;  // the room's draw list of the frame being drawn
     std::vector<double> m_overlay;
@@ -232,7 +239,13 @@ void Desktop::set_icon() {
 
 Letterbox Desktop::letterbox() const {
     const Room& room = m_game->room();
-    return Letterbox::fit(room.width, room.height, m_out_w, m_out_h);
+    return m_ads.room_box(room.width, room.height, m_out_w, m_out_h, density());
+}
+
+double Desktop::density() const {
+    int win_w = 0, win_h = 0;
+    SDL_GetWindowSize(m_window.get(), &win_w, &win_h);
+    return win_w > 0 ? static_cast<double>(m_out_w) / win_w : 1.0;
 }
 
 void Desktop::update_orientation() {
@@ -261,6 +274,8 @@ void Desktop::handle(const SDL_Event& e) {
                 gate_key(m_gate, e.key);
             } else if (m_parents->corner().is_up()) {
                 m_parents->corner().key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+            } else if (!m_ads.card_up()) {
+                game_key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             }
             return;
         case SDL_WINDOWEVENT:
@@ -288,6 +303,18 @@ void Desktop::handle(const SDL_Event& e) {
     if (auto p = m_pointer.translate(e, scale)) route(*p);
 }
 
+// The keyboard on the game: Tab and Shift-Tab round its buttons, Enter or Space presses one.
+void Desktop::game_key(SDL_Keycode k, bool shift) {
+    using Key = KeyFocus::Key;
+    std::vector<PointerEvent> tap;
+    if (k == SDLK_TAB)
+        tap = m_key_focus.key(*m_game, shift ? Key::Previous : Key::Next);
+    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
+        tap = m_key_focus.key(*m_game, Key::Choose);
+    for (const PointerEvent& e : tap) m_session->pointer(e);
+    m_redraw.force();
+}
+
 void Desktop::route(const ScreenPointer& p) {
     // A press goes to what is on top: the gate, the ad card, or the game; the moves and the
     // release follow the press. Moves with nothing pressed go to whatever is on top.
@@ -313,8 +340,12 @@ void Desktop::route(const ScreenPointer& p) {
         return;
     }
     if (to == PointerOwner::Ad) {
-        m_ads.pointer(p.action, p.x, p.y, m_out_w, m_out_h);
+        m_ads.pointer(p.action, p.x, p.y, m_out_w, m_out_h, density());
         return;
+    }
+    if (p.action == PointerAction::Press) {
+        m_key_focus.pointer_used();
+        m_redraw.force();
     }
     const auto [rx, ry] = letterbox().to_room(p.x, p.y);
     m_session->pointer({p.action, rx, ry});
@@ -328,6 +359,9 @@ bool Desktop::picture_changed(std::uint32_t now) {
                               static_cast<int>(m_ads.banner_edge()), m_ads.card_up(), note_up(now),
                               m_parents->corner().is_up()},
                  m_overlay);
+    // The keyboard's ring, where it is.
+    if (const auto ring = m_key_focus.ring(*m_game))
+        m_overlay.insert(m_overlay.end(), {ring->left, ring->top, ring->right, ring->bottom});
     return m_redraw.must_draw(m_game->room_index(), m_items, m_overlay);
 }
 
@@ -339,10 +373,28 @@ void Desktop::render() {
     SDL_SetRenderDrawColor(r, kBarColour.r, kBarColour.g, kBarColour.b, 255);
     SDL_RenderClear(r);
     m_room_view->paint();
-    m_ads.draw(r, *m_text, m_out_w, m_out_h);
+    draw_key_ring();
+    m_ads.draw(r, *m_text, m_out_w, m_out_h, density());
     m_parents->corner().draw(r, *m_text, m_out_w, m_out_h);
     m_gate_view->draw(m_gate, parents::gate_layout(m_out_w, m_out_h));
     if (note_up(now)) m_gate_view->draw_note(m_note, m_out_w, m_out_h);
+}
+
+// The keyboard's focus on a button of the room: a ring in ink, a little apart from it.
+void Desktop::draw_key_ring() {
+    const auto box = m_key_focus.ring(*m_game);
+    if (!box) return;
+    const Letterbox b = letterbox();
+    const auto [x0, y0] = b.to_pixels(box->left, box->top);
+    const auto [x1, y1] = b.to_pixels(box->right, box->bottom);
+    const double gap = std::max(2.0, b.scale * 8), line = std::max(2.0, b.scale * 6);
+    const Rect outer{x0 - gap - line, y0 - gap - line, x1 - x0 + 2 * (gap + line),
+                     y1 - y0 + 2 * (gap + line)};
+    SDL_Renderer* r = m_renderer.get();
+    fill_rect(r, Rect{outer.x, outer.y, outer.width, line}, kInk);
+    fill_rect(r, Rect{outer.x, outer.y + outer.height - line, outer.width, line}, kInk);
+    fill_rect(r, Rect{outer.x, outer.y, line, outer.height}, kInk);
+    fill_rect(r, Rect{outer.x + outer.width - line, outer.y, line, outer.height}, kInk);
 }
 
 bool Desktop::save_screenshot(const std::string& file) {
@@ -499,6 +551,8 @@ void Desktop::loop() {
             m_options.pace == Pace::Unpaced ? 1 : clock.frames_due(elapsed, m_game->room_speed());
         for (int i = 0; i < due && !done(); ++i) {
             m_session->step();
+            // The release of a tap a key made comes in the frame after its press.
+            if (auto release = m_key_focus.release()) m_session->pointer(*release);
             take_screenshots_due();
         }
 

@@ -29,8 +29,9 @@ void GateView::draw(const parents::ParentalGate& gate, const parents::GateLayout
                 kCloseText.text);
 
     const double cx = g.card.centre_x();
-    m_text.draw(gate.title(), cx, g.title_y, g.title_size, kCardText.text);
-    m_text.draw(gate.prompt(), cx, g.prompt_y, g.line_size, kCardText.text);
+    const std::string title = gate.title(), prompt = gate.prompt();
+    m_text.draw(title, cx, g.title_y, fitted(title, g.title_width, g.title_size), kCardText.text);
+    m_text.draw(prompt, cx, g.prompt_y, fitted(prompt, g.line_width, g.line_size), kCardText.text);
     if (gate.stage() == parents::ParentalGate::Stage::Locked) return;
 
     // The digits typed so far, in boxes outlined in ink.
@@ -50,6 +51,11 @@ void GateView::draw(const parents::ParentalGate& gate, const parents::GateLayout
         m_text.draw(std::to_string(gate.digit_at(k)), r.centre_x(), r.centre_y(), g.key_size,
                     on.text);
     }
+}
+
+double GateView::fitted(const std::string& line, double most_width, double pixels) {
+    const double width = m_text.width(line, pixels);
+    return width > most_width && width > 0 ? pixels * most_width / width : pixels;
 }
 
 void GateView::draw_note(const std::string& line, int out_width, int out_height) {

@@ -47,6 +47,9 @@ class GateView {
     GateView(SDL_Renderer* renderer, TextPainter& text) : m_renderer(renderer), m_text(text) {}
 
     void draw(const parents::ParentalGate& gate, const parents::GateLayout& layout);
+    // The height a line is drawn at: `pixels`, or less where the line would be wider than
+    // `most_width` at that height.
+    double fitted(const std::string& line, double most_width, double pixels);
     // A line of text in a rounded strip near the bottom of the drawing area.
     void draw_note(const std::string& line, int out_width, int out_height);
 

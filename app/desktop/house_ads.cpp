@@ -1,6 +1,7 @@
 #include "house_ads.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gate_view.h"
 #include "shapes.h"
@@ -14,8 +15,17 @@ Rect rect(const ads::AdRect& r) {
 
 }  // namespace
 
-void HouseAds::pointer(PointerAction action, double x, double y, int out_width, int out_height) {
-    const auto layout = ads::house_ad_layout(out_width, out_height, m_sdk.banner_edge());
+Letterbox HouseAds::room_box(double room_width, double room_height, int out_width, int out_height,
+                             double density) const {
+    if (!banner_showing()) return Letterbox::fit(room_width, room_height, out_width, out_height);
+    const ads::AdRect area = layout(out_width, out_height, density).room;
+    return Letterbox::fit(room_width, room_height, static_cast<int>(std::lround(area.width)),
+                          static_cast<int>(std::lround(area.height)), area.x, area.y);
+}
+
+void HouseAds::pointer(PointerAction action, double x, double y, int out_width, int out_height,
+                       double density) {
+    const auto layout = this->layout(out_width, out_height, density);
     const bool on_close = layout.close.contains(x, y);
     if (action == PointerAction::Press) m_close_pressed = on_close;
     if (action == PointerAction::Release) {
@@ -24,8 +34,9 @@ void HouseAds::pointer(PointerAction action, double x, double y, int out_width, 
     }
 }
 
-void HouseAds::draw(SDL_Renderer* renderer, TextPainter& text, int out_width, int out_height) {
-    const auto layout = ads::house_ad_layout(out_width, out_height, m_sdk.banner_edge());
+void HouseAds::draw(SDL_Renderer* renderer, TextPainter& text, int out_width, int out_height,
+                    double density) {
+    const auto layout = this->layout(out_width, out_height, density);
     if (m_sdk.banner_showing()) {
         const Rect b = rect(layout.banner);
         const double line = std::max(1.0, b.height * 0.04);

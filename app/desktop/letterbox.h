@@ -17,9 +17,11 @@ struct Letterbox {
     double x = 0, y = 0, scale = 1;
     double width = 0, height = 0;  // the room's size in output pixels
 
-    // The fit of a room into a drawing area of out_width x out_height pixels. The room's
-    // corner sits on a whole pixel.
-    static Letterbox fit(double room_width, double room_height, int out_width, int out_height);
+    // The fit of a room into a drawing area of out_width x out_height pixels, whose corner is at
+    // (left, top) (the window less what an ad banner takes). The room's corner sits on a whole
+    // pixel.
+    static Letterbox fit(double room_width, double room_height, int out_width, int out_height,
+                         double left = 0, double top = 0);
 
     std::pair<double, double> to_room(double px, double py) const {
         return {(px - x) / scale, (py - y) / scale};

@@ -22,7 +22,7 @@ DesktopParents::DesktopParents(const Registry& registry, const Content& content,
       m_gate(gate),
       m_data(m_store, registry, content, &m_thread),
       m_ads(sdk),
-      m_corner(m_data, content) {
+      m_corner(m_data, registry, content) {
     m_data.on_volumes = [&audio](int voice, int effects) { audio.set_volumes(voice, effects); };
     m_data.on_full_screen_ads_away = [this](bool away) { m_ads.set_full_screen_ads_away(away); };
     m_data.apply();

@@ -210,14 +210,17 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
         return;
     }
 
-    // Progress: one bar per activity, as long as its rooms finished beside the most finished
-    // activity's, green for the part right at the first try, blue for the rest.
-    const auto lines = parents::activity_lines(m_data.progress());
+    // Progress: one bar per activity, in the menus' order, as long as its rooms finished beside
+    // the most finished activity's, green for the part right at the first try, blue for the
+    // rest; its rooms finished out of its rooms and the day last played; the totals beside the
+    // tabs; the hardest rooms one a line.
+    const auto lines = parents::activity_lines(m_data.progress(), m_content, m_registry);
     int most = 1;
     for (const auto& line : lines) most = std::max(most, line.record.finished);
     for (std::size_t a = 0; a < lines.size() && a < c.bars.size(); ++a) {
-        const auto& rec = lines[a].record;
-        draw_left(text, lines[a].name, c.names[a], c.small_text_size, kInk);
+        const parents::ActivityLine& line = lines[a];
+        const auto& rec = line.record;
+        draw_left_within(text, line.name, c.names[a], c.small_text_size, kInk);
         const Rect& track = c.bars[a];
         fill_rounded_rect(r, track, track.height / 2, kTrack);
         if (rec.finished > 0) {
@@ -227,29 +230,37 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
                 fill_rounded_rect(
                     r, Rect{track.x, track.y, w * rec.first_try / rec.finished, track.height},
                     track.height / 2, kGreen);
-            // "3 of 5" (right at the first try of the rooms finished), never "3/5", which a
-            // parent reads as a date beside the day.
-            draw_left_within(text,
-                             std::to_string(rec.first_try) + " of " + std::to_string(rec.finished) +
-                                 " \u00b7 " + short_day(rec.last_played),
-                             c.figures[a], c.small_text_size, kInk);
         }
+        // "3 of 50" (rooms finished of the activity's rooms), never "3/50", which a parent
+        // reads as a date beside the day.
+        std::string figures =
+            std::to_string(line.rooms_finished) + " of " + std::to_string(line.rooms);
+        if (!line.record.last_played.empty())
+            figures += " \u00b7 " + short_day(line.record.last_played);
+        draw_left_within(text, figures, c.figures[a], c.small_text_size, kInk);
     }
+    const parents::Totals totals = parents::totals(lines);
+    draw_left_within(
+        text,
+        std::to_string(totals.finished) + " of " + std::to_string(totals.rooms) + " rooms finished",
+        c.totals[0], c.small_text_size, kInk);
+    draw_left_within(text, std::to_string(totals.first_try) + " of them right at the first try",
+                     c.totals[1], c.small_text_size, kInk);
     const std::array<std::pair<SDL_Color, const char*>, 2> legend{
         {{kGreen, "right at the first try"}, {kBlue, "finished after a wrong answer"}}};
     for (std::size_t k = 0; k < legend.size(); ++k) {
         fill_rounded_rect(r, c.legend_swatches[k], c.legend_swatches[k].height / 2,
                           legend[k].first);
-        draw_left(text, legend[k].second, c.legend_words[k], c.small_text_size, kInk);
+        draw_left_within(text, legend[k].second, c.legend_words[k], c.small_text_size, kInk);
     }
     draw_left(text, "Hardest rooms:", c.hardest_title, c.small_text_size, kInk);
     const auto hard = parents::hardest_rooms(m_data.progress(), m_content, parents::kHardestShown);
     if (hard.empty()) draw_left(text, "none yet", c.hardest[0], c.small_text_size, kInk);
     for (std::size_t h = 0; h < hard.size(); ++h)
-        draw_left(text,
-                  hard[h].activity + " " + std::to_string(hard[h].number) + " (" +
-                      std::to_string(hard[h].record.wrong) + " wrong)",
-                  c.hardest[h], c.small_text_size, kInk);
+        draw_left_within(text,
+                         parents::hard_room_name(hard[h], m_content, m_registry) + " (" +
+                             std::to_string(hard[h].record.wrong) + " wrong)",
+                         c.hardest[h], c.small_text_size, kInk);
 }
 
 }  // namespace tb::desktop

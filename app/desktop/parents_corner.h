@@ -16,8 +16,8 @@ namespace tb::desktop {
 
 class ParentsCorner {
   public:
-    ParentsCorner(parents::ParentsData& data, const Content& content)
-        : m_data(data), m_content(content) {}
+    ParentsCorner(parents::ParentsData& data, const Registry& registry, const Content& content)
+        : m_data(data), m_registry(registry), m_content(content) {}
 
     void open() {
         m_up = true;
@@ -39,6 +39,7 @@ class ParentsCorner {
 
   private:
     parents::ParentsData& m_data;
+    const Registry& m_registry;
     const Content& m_content;
     bool m_up = false;
     parents::CornerPage m_page = parents::CornerPage::Settings;

@@ -129,7 +129,10 @@
                     this.root.hidden = true;
                     const back = this.returnFocus;
                     this.returnFocus = null;
-                    if (back && back.focus && back !== document.body) back.focus();
+                    if (!(this.corner && this.corner())) {
+                        if (back && back.focus && back !== document.body && back.isConnected) back.focus();
+                        else if (was.action === PARENTS_CORNER && this.parentsButton) this.parentsButton.focus();
+                    }
                 }
                 return;
             }
@@ -138,12 +141,13 @@
             // quite" and the lock; not the seconds of the lock counting down, which the prompt
             // shows.
             this.prompt.textContent = s.prompt;
-            const countingDown = s.stage === "locked" && was.up && was.stage === "locked";
-            if (s.prompt !== this.said && !countingDown) {
-                this.say.textContent = s.prompt;
-                this.said = s.prompt;
-            }
             const locked = s.stage === "locked";
+            const countingDown = locked && was.up && was.stage === "locked";
+            const said = locked ? `${s.title}. ${s.prompt}.` : s.prompt;
+            if (said !== this.said && !countingDown) {
+                this.say.textContent = said;
+                this.said = said;
+            }
             this.root.querySelector(".typed").hidden = locked;
             this.root.querySelector(".keys").hidden = locked;
             this.typed.forEach((box, i) => (box.textContent = s.typed[i] || ""));
@@ -155,6 +159,8 @@
                 this.returnFocus = document.activeElement;
                 this.root.hidden = false;
                 (locked ? this.closeButton : this.keys[0]).focus({preventScroll: true});
+            } else if (locked && document.activeElement !== this.closeButton) {
+                this.closeButton.focus({preventScroll: true});
             }
             // While locked, the seconds count down and the numbers come back when they are up.
             if (locked && !this.timer) this.timer = setInterval(() => this.render(), 1000);
@@ -167,7 +173,7 @@
         // Inside the grown-up's tap or key, so that the browser lets the window open.
         carryOut(request) {
             if (request.action === PARENTS_CORNER) {
-                if (this.onParentsCorner) this.onParentsCorner();
+                if (this.onParentsCorner) this.onParentsCorner(this.returnFocus);
                 return;
             }
             if (request.action === OPEN_URL) {

@@ -294,8 +294,8 @@ class WebGame {
         show_house_ads();
     }
 
-    // The placeholders of the local ad SDK, when it fills: the page shows them over the game
-    // where house_ad_layout puts them in its CSS pixels.
+    // The placeholders of the local ad SDK, when it fills: the page shows them where
+    // house_ad_layout puts them in its CSS pixels (the banner beside the room, the card over it).
     void show_house_ads() {
         const AdsShown now{m_ads.banner_showing(), m_ads.banner_edge(),
                            m_ads.interstitial_showing(), m_css_width, m_css_height};
@@ -354,9 +354,25 @@ class WebGame {
         m_pixel_ratio = w / css_w;
         m_orientation = css_h > css_w ? 1 : 0;
         m_system.set_orientation(m_orientation);
+        fit_room();
+    }
+
+    // Where the room lies on the canvas. While a banner shows, the room keeps to the canvas
+    // less the banner's strip.
+    void fit_room() {
+        const double w = m_canvas_width, h = m_canvas_height;
+        const double css_w = m_css_width, css_h = m_css_height;
         if (m_game) {
             const Room& room = m_game->room();
-            m_box = Letterbox::fit(room.width, room.height, w, h);
+            if (m_ads.banner_showing()) {
+                const ads::AdRect area =
+                    ads::house_ad_layout(css_w, css_h, m_ads.banner_edge()).room;
+                m_box = Letterbox::fit(room.width, room.height, area.width * m_pixel_ratio,
+                                       area.height * m_pixel_ratio, area.x * m_pixel_ratio,
+                                       area.y * m_pixel_ratio);
+            } else {
+                m_box = Letterbox::fit(room.width, room.height, w, h);
+            }
         }
     }
 
@@ -364,6 +380,8 @@ class WebGame {
     // One that differs from it only in its draw list may be drawn again only where it differs
     // (the page works out where); any other is drawn whole.
     bool draw() {
+        // The frames just run may have put up or taken down the banner, or changed the room.
+        fit_room();
         m_game->draw_list(m_list);
         // Where the room sits on the canvas and the canvas's size: the letterbox and its bars.
         const std::array<double, 5> overlay{m_box.x, m_box.y, m_box.scale,
@@ -568,6 +586,7 @@ EMSCRIPTEN_KEEPALIVE const char* tb_gate_state() {
                          {"pressed", gate.pressed_key()},
                          {"wrong", gate.wrong()},
                          {"lockouts", gate.lockouts()},
+                         {"action", static_cast<int>(gate.request().action)},
                          {"locked", gate.locked_seconds()}};
     if (auto passed = gate.take_passed())
         state["passed"] = {{"action", static_cast<int>(passed->action)}, {"text", passed->text}};

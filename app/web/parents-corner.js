@@ -2,11 +2,10 @@
 // game with two tabs, Settings and Progress, each a picture and then its word. Settings: a row
 // per setting (voice, sounds, say again, full-screen ads), its picture, its word and its choices
 // as buttons, the chosen one pressed; a choice applies at once and is kept in the page's storage
-// by the module. Progress: a bar per activity (green the rooms right at the first try, blue the
-// others, as long as its rooms finished beside the most played activity's), its figures and the
-// day last played; the hardest rooms below. When the page's storage cannot keep the settings, one
-// line on Settings says so. What another tab of the game keeps (the page's `storage` event) is
-// read again by the module and shown. Also the gains of the two volumes.
+// by the module. Progress: the totals, a bar per activity in the menus' order (docs/parents.md),
+// the hardest rooms. When the page's storage cannot keep the settings, one line on Settings says
+// so. What another tab of the game keeps (the page's `storage` event) is read again by the
+// module and shown. Also the gains of the two volumes.
 "use strict";
 
 const TindleboxParents = (() => {
@@ -45,37 +44,40 @@ const TindleboxParents = (() => {
       #parents { position: fixed; inset: 0; display: flex; align-items: center; justify-content: center;
         background: rgba(20, 14, 30, 0.6); z-index: 9; touch-action: manipulation; }
       #parents .card { position: relative; box-sizing: border-box; width: min(96vw, 160vh); max-height: 96vh;
-        overflow: auto; padding: 2vmin 3vmin 3vmin; border-radius: 3vmin; background: #fff4dc; color: #3b2a4a;
-        border: 0.6vmin solid #3b2a4a; font-size: max(13px, 2.6vmin); }
+        overflow: auto; overscroll-behavior: contain; touch-action: pan-y; padding: 2vmin 3vmin 3vmin;
+        border-radius: 3vmin; background: #fff4dc; color: #3b2a4a;
+        border: 0.6vmin solid #3b2a4a; font-size: max(16px, 2.6vmin); }
       #parents button { font: inherit; color: #3b2a4a; background: #ded2be; border: 0.4vmin solid #3b2a4a;
-        border-radius: 1.6vmin; cursor: pointer; }
+        border-radius: 1.6vmin; cursor: pointer; min-height: 48px; min-width: 48px; }
       #parents button[aria-pressed=true], #parents [role=tab][aria-selected=true] { background: #2458a8; color: #fff; }
       #parents button:focus-visible { outline: 0.6vmin solid #3b2a4a; outline-offset: 0.4vmin; }
       #parents svg { width: 2.4em; height: 2.4em; vertical-align: middle; flex: none; }
-      #parents .tabs { display: flex; gap: 2vmin; margin-right: 8vmin; }
+      #parents .tabs { display: flex; flex-wrap: wrap; gap: max(8px, 2vmin); margin-right: max(64px, 9vmin); }
       #parents [role=tab] { display: flex; align-items: center; gap: 0.6em; padding: 0.3em 1em; font-size: 1.3em; }
-      #parents .close { position: absolute; right: 2vmin; top: 2vmin; width: max(36px, 7vmin);
-        height: max(36px, 7vmin); border-radius: 50%; background: #3b2a4a; color: #fff4dc; font-size: 1.4em; padding: 0; }
+      #parents .close { position: absolute; right: 2vmin; top: 2vmin; width: max(48px, 7vmin);
+        height: max(48px, 7vmin); border-radius: 50%; background: #3b2a4a; color: #fff4dc; font-size: 1.4em; padding: 0; }
       #parents h2 { margin: 0.6em 0 0.3em; font-size: 1.1em; }
-      #parents .row { display: flex; align-items: center; gap: 1em; margin: 0.6em 0; }
+      #parents .row { display: flex; align-items: center; flex-wrap: wrap; gap: max(8px, 1em); margin: max(8px, 0.6em) 0; }
       #parents .row .word { width: 8.5em; font-weight: bold; font-size: 1.1em; }
-      #parents .row .choices { display: flex; flex-wrap: wrap; gap: 0.5em; }
+      #parents .row .choices { display: flex; flex-wrap: wrap; gap: max(8px, 0.5em); }
       #parents .row .choices button { min-width: 4.5em; padding: 0.5em 0.6em; }
-      #parents .activities { display: grid; grid-template-columns: 1fr 1fr; column-gap: 4vmin; row-gap: 0.25em;
+      #parents .totals { margin: 0.6em 0 0; font-weight: bold; }
+      #parents .activities { display: grid; grid-template-columns: 1fr 1fr; column-gap: 4vmin; row-gap: 0.35em;
         list-style: none; margin: 0.6em 0 0; padding: 0; }
-      #parents .activities li { display: grid; grid-template-columns: 11.5em 1fr 6.5em; align-items: center; gap: 0.5em; }
-      #parents .track { position: relative; height: 0.9em; border-radius: 0.45em; background: #ded2be; overflow: hidden; }
+      #parents .activities li { display: grid; grid-template-columns: 11.5em 1fr max-content; align-items: center; gap: 0.5em; }
+      #parents .track { position: relative; height: 0.9em; min-width: 3em; border-radius: 0.45em; background: #ded2be; overflow: hidden; }
       #parents .track .all { position: absolute; left: 0; top: 0; bottom: 0; background: #2458a8; border-radius: 0.45em; }
       #parents .track .first { position: absolute; left: 0; top: 0; bottom: 0; background: #2e7d32; border-radius: 0.45em; }
       #parents .hardest-head { display: flex; align-items: baseline; flex-wrap: wrap; column-gap: 2em; }
-      #parents .legend { margin: 0; font-size: 0.85em; }
+      #parents .legend { margin: 0; }
       #parents .legend .swatch { display: inline-block; width: 0.9em; height: 0.9em; border-radius: 0.45em;
         vertical-align: middle; margin-left: 0.8em; }
       #parents .legend .swatch.first { background: #2e7d32; }
       #parents .legend .swatch.all { background: #2458a8; }
-      #parents .figures { font-size: 0.85em; white-space: nowrap; }
+      #parents .figures { white-space: nowrap; }
       #parents .hardest { margin: 0.3em 0 0; padding-left: 1.4em; }
       #parents .not-kept { margin: 0.4em 0 0; font-weight: bold; }
+      @media (max-width: 760px), (orientation: portrait) { #parents .activities { grid-template-columns: 1fr; } }
     `;
 
     class Corner {
@@ -131,14 +133,28 @@ const TindleboxParents = (() => {
                 }
                 if (this.up) this.render();
             });
-            for (const tab of this.root.querySelectorAll("[role=tab]"))
+            const tabs = [...this.root.querySelectorAll("[role=tab]")];
+            for (const tab of tabs) {
                 tab.addEventListener("click", () => this.show(tab.dataset.page));
+                // The ARIA tabs pattern: the arrows, Home and End choose a tab.
+                tab.addEventListener("keydown", (e) => {
+                    const i = tabs.indexOf(tab);
+                    const to = {ArrowRight: i + 1, ArrowDown: i + 1, ArrowLeft: i - 1, ArrowUp: i - 1,
+                                Home: 0, End: tabs.length - 1}[e.key];
+                    if (to === undefined) return;
+                    e.preventDefault();
+                    const next = tabs[(to + tabs.length) % tabs.length];
+                    this.show(next.dataset.page);
+                    next.focus();
+                });
+            }
             this.root.addEventListener("keydown", (e) => {
                 if (e.key === "Escape") {
                     e.preventDefault();
                     this.close();
                 } else if (e.key === "Tab") {
-                    const order = [...this.root.querySelectorAll("button")].filter((b) => !b.closest("[hidden]"));
+                    const order = [...this.root.querySelectorAll("button")]
+                        .filter((b) => !b.closest("[hidden]") && b.tabIndex >= 0);
                     const i = order.indexOf(document.activeElement);
                     e.preventDefault();
                     order[i < 0 ? 0 : (i + (e.shiftKey ? order.length - 1 : 1)) % order.length].focus();
@@ -146,9 +162,9 @@ const TindleboxParents = (() => {
             });
         }
         get up() { return !this.root.hidden; }
-        open() {
+        open(returnTo) {
             this.pressed = false;
-            this.returnFocus = document.activeElement;
+            this.returnFocus = returnTo || document.activeElement;
             this.root.hidden = false;
             this.show("settings");
             this.root.querySelector("[role=tab]").focus({preventScroll: true});
@@ -159,7 +175,8 @@ const TindleboxParents = (() => {
             this.root.hidden = true;
             const back = this.returnFocus;
             this.returnFocus = null;
-            if (back && back.focus && back !== document.body) back.focus();
+            if (back && back.focus && back !== document.body && back.isConnected) back.focus();
+            else if (this.parentsButton) this.parentsButton.focus();
         }
         show(page) {
             this.page = page;
@@ -171,8 +188,10 @@ const TindleboxParents = (() => {
         }
         render() {
             const s = this.read();
-            for (const tab of this.root.querySelectorAll("[role=tab]"))
+            for (const tab of this.root.querySelectorAll("[role=tab]")) {
                 tab.setAttribute("aria-selected", String(tab.dataset.page === this.page));
+                tab.tabIndex = tab.dataset.page === this.page ? 0 : -1;
+            }
             const settings = this.root.querySelector("#parents-settings");
             const progress = this.root.querySelector("#parents-progress");
             settings.hidden = this.page !== "settings";
@@ -237,7 +256,7 @@ const TindleboxParents = (() => {
                 track.className = "track";
                 track.setAttribute("role", "img");
                 track.setAttribute("aria-label", a.finished
-                    ? `${a.finished} rooms played, ${a.first_try} right at the first try` : "not played yet");
+                    ? `${a.finished} rooms finished, ${a.first_try} right at the first try` : "not played yet");
                 const all = document.createElement("span");
                 all.className = "all";
                 all.style.width = `${(100 * a.finished) / most}%`;
@@ -247,13 +266,18 @@ const TindleboxParents = (() => {
                 track.append(all, first);
                 const figures = document.createElement("span");
                 figures.className = "figures";
-                // "3 of 5" (right at the first try of the rooms finished), never "3/5", which a
+                // "3 of 50" (its rooms finished of the activity's rooms), never "3/50", which a
                 // parent reads as a date beside the day.
-                figures.textContent = a.finished ? `${a.first_try} of ${a.finished} \u00b7 ${shortDay(a.last_played)}` : "";
+                const day = shortDay(a.last_played);
+                figures.textContent = `${a.rooms_finished} of ${a.rooms}` + (day ? ` \u00b7 ${day}` : "");
                 li.append(name, track, figures);
                 list.appendChild(li);
             }
-            into.appendChild(list);
+            const totals = document.createElement("p");
+            totals.className = "totals";
+            totals.textContent = `${s.totals.finished} of ${s.totals.rooms} rooms finished, ` +
+                `${s.totals.first_try} of them right at the first try`;
+            into.append(totals, list);
             // What the bars' two colours mean, on the line of the hardest rooms' title (the card
             // grows no taller for it).
             const head = document.createElement("div");
@@ -274,7 +298,7 @@ const TindleboxParents = (() => {
             hard.className = "hardest";
             for (const h of s.hardest) {
                 const li = document.createElement("li");
-                li.textContent = `${h.activity} ${h.number} (${h.wrong} wrong)`;
+                li.textContent = `${h.name} (${h.wrong} wrong)`;
                 hard.appendChild(li);
             }
             if (!s.hardest.length) {

@@ -110,7 +110,7 @@ void PageStore::log(std::string_view line) {
 }
 
 WebParents::WebParents(const Registry& registry, const Content& content, AdSdk& sdk)
-    : m_content(content), m_data(m_store, registry, content), m_ads(sdk) {
+    : m_registry(registry), m_content(content), m_data(m_store, registry, content), m_ads(sdk) {
     m_data.on_volumes = [](int voice, int effects) { page_volumes(voice, effects); };
     m_data.on_full_screen_ads_away = [this](bool away) { m_ads.set_full_screen_ads_away(away); };
     m_data.apply();
@@ -136,23 +136,32 @@ std::string WebParents::corner_state() const {
                         {"choices", row.choices},
                         {"chosen", parents::chosen(m_data.settings(), row.control)}});
     json activities = json::array();
-    for (const parents::ActivityLine& line : parents::activity_lines(m_data.progress()))
+    const auto lines = parents::activity_lines(m_data.progress(), m_content, m_registry);
+    for (const parents::ActivityLine& line : lines)
         activities.push_back({{"name", line.name},
                               {"finished", line.record.finished},
                               {"first_try", line.record.first_try},
+                              {"rooms", line.rooms},
+                              {"rooms_finished", line.rooms_finished},
+                              {"rooms_first_try", line.rooms_first_try},
                               {"last_played", line.record.last_played}});
+    const parents::Totals totals = parents::totals(lines);
     json hardest = json::array();
     for (const parents::HardRoom& h :
          parents::hardest_rooms(m_data.progress(), m_content, parents::kHardestShown))
         hardest.push_back({{"activity", h.activity},
                            {"number", h.number},
+                           {"name", parents::hard_room_name(h, m_content, m_registry)},
                            {"wrong", h.record.wrong},
                            {"finished", h.record.finished}});
-    return json{{"rows", rows},
-                {"activities", activities},
-                {"hardest", hardest},
-                {"kept", m_data.settings_kept()},
-                {"not_kept_line", parents::kNotKeptLine}}
+    return json{
+        {"rows", rows},
+        {"activities", activities},
+        {"totals",
+         {{"finished", totals.finished}, {"first_try", totals.first_try}, {"rooms", totals.rooms}}},
+        {"hardest", hardest},
+        {"kept", m_data.settings_kept()},
+        {"not_kept_line", parents::kNotKeptLine}}
         .dump();
 }
 

@@ -43,6 +43,7 @@ class WebParents {
     void choose(int row, int choice);
 
   private:
+    const Registry& m_registry;
     const Content& m_content;
     PageStore m_store;
     parents::ParentsData m_data;

@@ -6,13 +6,14 @@
 
 namespace tb::web {
 
-Letterbox Letterbox::fit(double room_width, double room_height, double out_width,
-                         double out_height) {
+Letterbox Letterbox::fit(double room_width, double room_height, double out_width, double out_height,
+                         double left, double top) {
     Letterbox b;
     if (room_width <= 0 || room_height <= 0 || out_width <= 0 || out_height <= 0) return b;
     b.scale = std::min(out_width / room_width, out_height / room_height);
-    b.x = std::floor((out_width - room_width * b.scale) / 2);
-    b.y = std::floor((out_height - room_height * b.scale) / 2);
+    // Never before the area's corner, when rounding makes the room a hair larger than it.
+    b.x = std::max(left, std::floor(left + (out_width - room_width * b.scale) / 2));
+    b.y = std::max(top, std::floor(top + (out_height - room_height * b.scale) / 2));
     return b;
 }
 

@@ -21,10 +21,11 @@ struct Letterbox {
     // A room point (rx, ry) is drawn at canvas pixel (x + rx * scale, y + ry * scale).
     double x = 0, y = 0, scale = 1;
 
-    // The fit of a room into a canvas of the given size in pixels; the room's corner sits on a
+    // The fit of a room into an area of the canvas of the given size in pixels whose corner is
+    // at (left, top) (the canvas less what an ad banner takes); the room's corner sits on a
     // whole pixel.
-    static Letterbox fit(double room_width, double room_height, double out_width,
-                         double out_height);
+    static Letterbox fit(double room_width, double room_height, double out_width, double out_height,
+                         double left = 0, double top = 0);
     double room_x(double px) const { return (px - x) / scale; }
     double room_y(double py) const { return (py - y) / scale; }
 };

@@ -136,11 +136,14 @@
             primary = null;
             page.module._tb_pointer(2, last.x, last.y);
         });
-        // No scrolling, zooming, text selection or long-press menus while playing. A touch that
+        // No scrolling, zooming, text selection or long-press menus on the game. A touch that
         // starts on the game gives no mouse events or clicks; one on the gate's buttons must.
+        // Only the game's own surfaces hold the finger still: the corner scrolls by touch.
         canvas.addEventListener("touchstart", (e) => e.preventDefault(), {passive: false});
-        for (const type of ["touchmove", "gesturestart", "dblclick", "contextmenu", "selectstart"])
-            document.addEventListener(type, (e) => e.preventDefault(), {passive: false});
+        for (const surface of [canvas, document.getElementById("turn"), document.getElementById("banner"),
+                               document.getElementById("interstitial"), document.getElementById("gate")])
+            for (const type of ["touchmove", "gesturestart", "dblclick", "contextmenu", "selectstart"])
+                surface.addEventListener(type, (e) => e.preventDefault(), {passive: false});
     }
 
     // ----- Start
@@ -160,6 +163,7 @@
         for (const i of page.rooms[room + 1] || []) page.pictures.load(i, SOON);
         for (const s of openingSounds(page, room + 1)) page.sounds.fetch(s, SOON);
         if (room === 0) page.takeOver();
+        if (page.parentsButton) page.parentsButton.place();
     }
 
     function openingSounds(page, room) {
@@ -229,7 +233,10 @@
         page.sounds.covered = () => page.gate.up || page.module._tb_interstitial_showing() !== 0;
         page.sounds.gains.set(...page.volumes);
         page.corner = new TindleboxParents.Corner(m);
-        page.gate.onParentsCorner = () => page.corner.open();
+        page.parentsButton = TindleboxParentsButton.create(page);
+        page.gate.onParentsCorner = (returnTo) => page.corner.open(returnTo);
+        page.gate.parentsButton = page.corner.parentsButton = page.parentsButton;
+        page.gate.corner = () => page.corner.up;
 
         // The title room's pictures and the click first, behind the loading bar.
         let first = 0;

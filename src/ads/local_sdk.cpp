@@ -1,6 +1,7 @@
 #include "ads/local_sdk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -168,17 +169,27 @@ std::vector<AdEvent> LocalAdSdk::poll(std::uint64_t frame) {
     return out;
 }
 
-HouseAdLayout house_ad_layout(double view_width, double view_height, BannerEdge edge) {
+HouseAdLayout house_ad_layout(double view_width, double view_height, BannerEdge edge,
+                              double density) {
     HouseAdLayout l;
-    // A 320 x 50 strip, as a phone banner is, scaled to the view's width up to twice that size.
-    const double scale = std::clamp(view_width / 320.0, 1.0, 2.0);
-    l.banner.width = 320 * scale;
-    l.banner.height = 50 * scale;
+    density = std::max(0.25, density);
+    // A 320 x 50 strip, as a phone banner is, in density-independent pixels whatever the room's
+    // size: smaller only where the view is narrower or the strip would take more than 15% of
+    // its height.
+    const double scale = std::min(
+        {density, view_width / kBannerWidth, view_height * kBannerMostOfHeight / kBannerHeight});
+    l.banner.width = kBannerWidth * scale;
+    l.banner.height = kBannerHeight * scale;
     l.banner.x = (view_width - l.banner.width) / 2;
     l.banner.y = edge == BannerEdge::Bottom ? view_height - l.banner.height : 0;
+    // The room keeps to the rest of the view: the strip across the whole width at the banner's
+    // edge is the banner's alone, in whole pixels.
+    const double strip = std::ceil(l.banner.height);
+    l.room = {0, edge == BannerEdge::Top ? strip : 0, std::floor(view_width),
+              std::floor(view_height - strip)};
     // The card covers most of the view; the close control sits in its top right corner.
     l.card = {view_width * 0.1, view_height * 0.1, view_width * 0.8, view_height * 0.8};
-    const double close = std::max(48.0, std::min(view_width, view_height) * 0.08);
+    const double close = std::max(48.0 * density, std::min(view_width, view_height) * 0.08);
     l.close = {l.card.x + l.card.width - close, l.card.y, close, close};
     return l;
 }

@@ -109,18 +109,28 @@ class LocalAdSdk final : public AdSdk {
 };
 
 // Where the front end draws the house ads in a view of the given size: a banner strip along one
-// edge, and a card over the game with a close control in its corner.
+// edge, and a card over the game with a close control in its corner. `density` is the view's
+// pixels per density-independent pixel (a CSS pixel on the web). While the banner shows, the
+// room is fitted into `room`, the view less the banner's strip, so that nothing a child touches
+// is ever under the ad; while it does not, the room has the whole view.
 struct AdRect {
     double x = 0, y = 0, width = 0, height = 0;
     bool contains(double px, double py) const {
         return px >= x && px <= x + width && py >= y && py <= y + height;
     }
+    bool overlaps(const AdRect& o) const {
+        return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
 };
 struct HouseAdLayout {
     AdRect banner;
+    AdRect room;  // where the room is laid out while the banner shows
     AdRect card;
     AdRect close;
 };
-HouseAdLayout house_ad_layout(double view_width, double view_height, BannerEdge edge);
+inline constexpr double kBannerWidth = 320, kBannerHeight = 50;
+inline constexpr double kBannerMostOfHeight = 0.15;
+HouseAdLayout house_ad_layout(double view_width, double view_height, BannerEdge edge,
+                              double density = 1);
 
 }  // namespace tb::ads

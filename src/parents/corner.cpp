@@ -104,23 +104,26 @@ CornerLayout corner_layout(int out_width, int out_height) {
             c.choices[r][k] = {left + 37 * u + static_cast<double>(k) * span * 12 * u, y,
                                (span * 12 - 1) * u, 8 * u};
     }
-    // Two columns of twelve activities.
+    // Two columns of twelve activities: a name, a bar, its figures.
     for (std::size_t a = 0; a < kActivitiesShown; ++a) {
         const double x = left + 3 * u + static_cast<double>(a / 12) * 47.5 * u;
-        const double y = top + 13 * u + static_cast<double>(a % 12) * 3.3 * u;
-        c.names[a] = {x, y, 22 * u, 3 * u};
-        c.bars[a] = {x + 22.5 * u, y + 0.5 * u, 12 * u, 2 * u};
-        c.figures[a] = {x + 35 * u, y, 11 * u, 3 * u};
+        const double y = top + 12 * u + static_cast<double>(a % 12) * 3.2 * u;
+        c.names[a] = {x, y, 20 * u, 3 * u};
+        c.bars[a] = {x + 20.5 * u, y + 0.5 * u, 10 * u, 2 * u};
+        c.figures[a] = {x + 31 * u, y, 15 * u, 3 * u};
     }
-    c.hardest_title = {left + 3 * u, top + 57 * u, 20 * u, 3 * u};
-    c.not_kept = {left + 4 * u, top + 57 * u, 90 * u, 3 * u};
+    for (std::size_t k = 0; k < 2; ++k)
+        c.totals[k] = {left + 59 * u, top + 2.5 * u + static_cast<double>(k) * 3.5 * u, 28 * u,
+                       3 * u};
+    c.hardest_title = {left + 3 * u, top + 51.2 * u, 17 * u, 3 * u};
+    c.not_kept = {left + 4 * u, top + 57 * u, 90 * u, 3 * u};  // on Settings
     for (std::size_t h = 0; h < kHardestShown; ++h)
-        c.hardest[h] = {left + 22 * u + static_cast<double>(h) * 24.5 * u, top + 57 * u, 24 * u,
+        c.hardest[h] = {left + 21 * u, top + 51.2 * u + static_cast<double>(h) * 3 * u, 44 * u,
                         3 * u};
     for (std::size_t k = 0; k < 2; ++k) {
-        const double x = left + 3 * u + static_cast<double>(k) * 30 * u;
-        c.legend_swatches[k] = {x, top + 53.5 * u, 2 * u, 2 * u};
-        c.legend_words[k] = {x + 3 * u, top + 53 * u, 26 * u, 3 * u};
+        const double y = top + 51.2 * u + static_cast<double>(k) * 3 * u;
+        c.legend_swatches[k] = {left + 67 * u, y + 0.5 * u, 2 * u, 2 * u};
+        c.legend_words[k] = {left + 70 * u, y, 26 * u, 3 * u};
     }
     return c;
 }

@@ -49,6 +49,9 @@ struct CornerLayout {
     std::array<std::array<Rect, kMostChoices>, 4> choices;
     // Progress: each activity's name, its bar's track and its figures; the hardest rooms' lines.
     std::array<Rect, kActivitiesShown> names, bars, figures;
+    // The totals over every activity, two lines beside the tabs; the hardest rooms' title and
+    // their lines, one room a line.
+    std::array<Rect, 2> totals;
     Rect hardest_title;
     std::array<Rect, kHardestShown> hardest;
     // Settings: the line that says the settings cannot be kept on this device.

@@ -15,6 +15,8 @@ GateLayout gate_layout(int out_width, int out_height) {
     g.title_size = 5.5 * u;
     g.line_size = 4 * u;
     g.key_size = 6 * u;
+    g.title_width = g.card.width - 2 * (g.card.x + g.card.width - g.close.x + 1.5 * u);
+    g.line_width = g.card.width - 6 * u;
     const double cx = out_width / 2.0;
     for (int i = 0; i < ParentalGate::kDigits; ++i)
         g.typed[static_cast<std::size_t>(i)] = {cx - 9 * u + i * 10 * u, g.card.y + 20 * u, 8 * u,

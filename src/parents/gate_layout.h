@@ -20,6 +20,9 @@ struct GateLayout {
     std::array<Rect, ParentalGate::kDigits> typed;
     double title_y = 0, prompt_y = 0;                    // centres of the text lines
     double title_size = 0, line_size = 0, key_size = 0;  // pixel heights of the text
+    // How wide the lines may be, centred on the card: the title keeps clear of the close
+    // control on its row, the prompt of the card's edges.
+    double title_width = 0, line_width = 0;
     double unit = 1;  // a hundredth of the width of the 16:10 area that fits the screen
 
     // The key under (x, y): a keypad place, ParentalGate::kClose, or kNowhere.

@@ -139,11 +139,15 @@ void ParentalGate::wrong_answer() {
         if (changed) changed();
         return;
     }
+    // The gate stays up to say so, locked: the grown-up learns at once for how long.
     m_wrong = 0;
     ++m_lockouts;
+    m_lock_frames = m_next_lock;
     m_locked_until = m_frame + m_next_lock;
     m_next_lock = std::min(kLongestLockFrames, m_next_lock * 2);
-    close();
+    m_stage = Stage::Locked;
+    m_typed.clear();
+    m_focus = kClose;
     if (changed) changed();
 }
 
@@ -157,12 +161,32 @@ void ParentalGate::restore(const Kept& kept) {
     m_next_lock = std::clamp(kept.next_lock_frames, kFirstLockFrames, kLongestLockFrames);
     m_locked_until =
         m_frame + std::clamp<std::int64_t>(kept.lock_frames_left, 0, kLongestLockFrames);
+    // The lock under way is the one before the next: half as long, a minute at the least.
+    m_lock_frames = std::max(kFirstLockFrames, m_next_lock / 2);
     if ((m_stage == Stage::First || m_stage == Stage::Second) && m_frame < m_locked_until) {
         m_stage = Stage::Locked;
         m_typed.clear();
         m_focus = kClose;
     }
 }
+
+namespace {
+
+// A length of time as a parent reads it in one look: "45 seconds", "1 minute", "3 hours". A time
+// left is rounded up to whole minutes and, past two hours, whole hours; a lock's length, in
+// whole hours, to the nearest.
+enum class Rounding : std::uint8_t { Up, Nearest };
+std::string time_in_words(std::int64_t seconds, Rounding rounding) {
+    auto counted = [](std::int64_t n, const char* one) {
+        return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+    };
+    if (seconds < 60) return counted(seconds, "second");
+    const std::int64_t minutes = (seconds + 59) / 60;
+    if (minutes <= 120) return counted(minutes, "minute");
+    return counted((minutes + (rounding == Rounding::Up ? 59 : 30)) / 60, "hour");
+}
+
+}  // namespace
 
 std::optional<LeaveRequest> ParentalGate::take_passed() {
     std::optional<LeaveRequest> out = std::move(m_passed);
@@ -176,6 +200,8 @@ int ParentalGate::locked_seconds() const {
 }
 
 std::string ParentalGate::title() const {
+    if (m_stage == Stage::Locked)
+        return "Locked for " + time_in_words(m_lock_frames / kFramesPerSecond, Rounding::Nearest);
     return m_request.action == LeaveAction::ParentsCorner ? "Parents' corner" : "For grown-ups";
 }
 
@@ -187,14 +213,8 @@ std::string ParentalGate::prompt() const {
             return (m_last_wrong ? "Not quite. Type the number " : "Type the number ") + m_words;
         case Stage::Second:
             return "Now type the number " + m_words;
-        case Stage::Locked: {
-            const int s = locked_seconds();
-            const int minutes = (s + 59) / 60;
-            return s > 120 ? "Too many wrong answers. Try again in " + std::to_string(minutes) +
-                                 " minutes."
-                           : "Too many wrong answers. Try again in " + std::to_string(s) +
-                                 (s == 1 ? " second." : " seconds.");
-        }
+        case Stage::Locked:
+            return "Try again in " + time_in_words(locked_seconds(), Rounding::Up);
     }
     return {};
 }

@@ -4,8 +4,8 @@
 // for every number. A small child cannot read the words; a finger held down, one spot tapped
 // again and again (no number has a digit twice) or taps at random do not get through: a random
 // tapper types the two numbers with a chance of one in ten thousand, and three wrong answers
-// close the gate and keep it shut for a minute, twice as long each further time until a
-// grown-up gets through.
+// lock the gate for a minute, twice as long each further time until a grown-up gets through;
+// the gate stays up to say for how long ("Locked for 1 minute", "Try again in 45 seconds").
 //
 // One logic for every front end: it knows nothing of screens or clocks. The front end says
 // which key a finger went down and up on (keys are places on the keypad, 0 to 9, and the close
@@ -46,7 +46,7 @@ class ParentalGate {
     static constexpr std::int64_t kLongestLockFrames = 24 * 3600 * kFramesPerSecond;
 
     // First: the first number to type; Second: the second; Locked: too many wrong answers,
-    // the card says how long until the next try.
+    // the card says for how long it locked and how long until the next try.
     enum class Stage : std::uint8_t { Closed, First, Second, Locked };
     enum class Direction : std::uint8_t { Forward, Back };
 
@@ -139,6 +139,7 @@ class ParentalGate {
     int m_lockouts = 0;  // locks since the last pass
     std::int64_t m_frame = 0;
     std::int64_t m_locked_until = 0;
+    std::int64_t m_lock_frames = 0;  // how long the last lock was
     std::int64_t m_next_lock = kFirstLockFrames;
 };
 

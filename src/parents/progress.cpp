@@ -1,12 +1,14 @@
 #include "parents/progress.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "drag/piece.h"
 #include "flow/activity_runs.h"
 #include "parents/kept.h"
 #include "parents/kept_text.h"
+#include "tap/prompts.h"
 
 namespace tb::parents {
 namespace {
@@ -16,6 +18,9 @@ using nlohmann::json;
 // A piece dragged this far from where it stands and let go off its shadows is a wrong answer;
 // a tap on a piece, or a small slip of the finger, is not.
 constexpr double kDraggedAway = 40;
+
+// The menu pages, in the order a child pages through them.
+constexpr const char* kMenuPages[] = {"rm_menu_01", "rm_menu_02", "rm_menu_03"};
 
 // A count as kept: any number, clamped to [0, kMostCounted] (a whole one: its whole part), so
 // that whatever a writer wrote is read back; nothing when it is no number.
@@ -170,15 +175,51 @@ Progress progress_since(const Progress& now, const Progress& before) {
     return since;
 }
 
-std::vector<ActivityLine> activity_lines(const Progress& progress) {
+std::vector<ActivityLine> activity_lines(const Progress& progress, const Content& content,
+                                         const Registry& registry) {
+    // Each category button's place: its menu page, then its place on the page.
+    std::vector<std::string_view> menu_order;
+    for (const char* page : kMenuPages) {
+        const int r = content.room_index(page);
+        if (r < 0) continue;
+        for (const Placement& p : content.rooms[static_cast<std::size_t>(r)].instances)
+            menu_order.push_back(registry.at(p.kind).name);
+    }
+    auto place = [&](std::string_view button) {
+        return std::find(menu_order.begin(), menu_order.end(), button) - menu_order.begin();
+    };
+    std::vector<const flow::ActivityRun*> runs;
+    for (const flow::ActivityRun& run : flow::kActivityRuns) runs.push_back(&run);
+    std::stable_sort(runs.begin(), runs.end(), [&](const auto* a, const auto* b) {
+        return place(a->button) < place(b->button);
+    });
     std::vector<ActivityLine> lines;
-    for (const flow::ActivityRun& run : flow::kActivityRuns) {
-        ActivityLine line{std::string(run.name), std::string(run.first_room), {}};
-        if (auto it = progress.activities.find(run.first_room); it != progress.activities.end())
+    for (const flow::ActivityRun* run : runs) {
+        ActivityLine line{std::string(run->name), std::string(run->first_room), {}, 0};
+        if (auto it = progress.activities.find(run->first_room); it != progress.activities.end())
             line.record = it->second;
+        const int first = content.room_index(run->first_room);
+        const int last = content.room_index(run->last_room);
+        line.rooms = first >= 0 && last >= first ? last - first + 1 : 0;
+        for (int r = first; line.rooms > 0 && r <= last; ++r) {
+            auto it = progress.rooms.find(content.rooms[static_cast<std::size_t>(r)].name);
+            if (it == progress.rooms.end() || it->second.finished == 0) continue;
+            ++line.rooms_finished;
+            line.rooms_first_try += it->second.wrong == 0;
+        }
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+Totals totals(const std::vector<ActivityLine>& lines) {
+    Totals t;
+    for (const ActivityLine& line : lines) {
+        t.finished += line.rooms_finished;
+        t.first_try += line.rooms_first_try;
+        t.rooms += line.rooms;
+    }
+    return t;
 }
 
 std::vector<HardRoom> hardest_rooms(const Progress& progress, const Content& content,
@@ -204,6 +245,86 @@ std::vector<HardRoom> hardest_rooms(const Progress& progress, const Content& con
     });
     if (hard.size() > count) hard.resize(count);
     return hard;
+}
+
+namespace {
+
+// The spoken question of a room: the sounds of its prompt object, if it has one.
+std::vector<std::string_view> question_of(const Room& room, const Registry& registry) {
+    std::vector<std::string_view> sounds;
+    for (const Placement& p : room.instances) {
+        const tap::Prompt* prompt = tap::prompt_of(registry.at(p.kind));
+        if (!prompt) continue;
+        for (int i = 0; i < prompt->count; ++i)
+            sounds.push_back(registry.sounds().name(prompt->sounds[static_cast<std::size_t>(i)]));
+        break;
+    }
+    return sounds;
+}
+
+// A sound's name as words: "snd_blue_colour" is "blue", "snd_car_2" "car", "snd_Jellyfish"
+// "jellyfish".
+std::string sound_words(std::string_view name) {
+    if (name.starts_with("snd_")) name.remove_prefix(4);
+    if (name.ends_with("_colour")) name.remove_suffix(7);
+    if (name.size() > 2 && name[name.size() - 2] == '_' &&
+        std::isdigit(static_cast<unsigned char>(name.back())) && !std::isdigit(name[0]))
+        name.remove_suffix(2);
+    std::string out;
+    for (char c : name) out += c == '_' ? ' ' : static_cast<char>(std::tolower(c));
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
+// The words of a room's question that most rooms of its run (first to last) do not share.
+std::string asked_words(const Content& content, const Registry& registry, int room, int first,
+                        int last) {
+    const auto asked = question_of(content.rooms[static_cast<std::size_t>(room)], registry);
+    std::string words;
+    for (std::string_view sound : asked) {
+        int sharing = 0;
+        for (int r = first; r <= last; ++r) {
+            const auto other = question_of(content.rooms[static_cast<std::size_t>(r)], registry);
+            sharing += std::find(other.begin(), other.end(), sound) != other.end();
+        }
+        if (sharing * 2 > last - first + 1) continue;  // said in most rooms: the question's frame
+        if (!words.empty()) words += ' ';
+        words += sound_words(sound);
+    }
+    return words;
+}
+
+}  // namespace
+
+std::string hard_room_name(const HardRoom& hard, const Content& content, const Registry& registry) {
+    const flow::ActivityRun* run = nullptr;
+    for (const flow::ActivityRun& r : flow::kActivityRuns)
+        if (r.name == hard.activity) run = &r;
+    const int room = content.room_index(hard.room);
+    const std::string place = "room " + std::to_string(hard.number);
+    if (!run || room < 0) return hard.activity + ": " + place;
+    const int first = content.room_index(run->first_room);
+    const int last = content.room_index(run->last_room);
+    std::string words = asked_words(content, registry, room, first, last);
+    if (words.empty()) {
+        // What ends the room's name, unless that is only its place.
+        const std::string& name = hard.room;
+        const std::string end = name.substr(name.rfind('_') + 1);
+        const bool number = !end.empty() && std::all_of(end.begin(), end.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        });
+        return hard.activity + ": " + (number ? place : end);
+    }
+    // A clock's hour is said as the hour alone.
+    if (run->name == "Telling the time") words += " o'clock";
+    // Words that other rooms of the run ask too are told apart by the room's place.
+    for (int r = first; r <= last; ++r)
+        if (r != room && asked_words(content, registry, r, first, last) == words)
+            return hard.activity + ": " + words + " (" + place + ")";
+    return hard.activity + ": " + words;
 }
 
 ProgressWatcher::ProgressWatcher(const Registry& registry, const Content& content,

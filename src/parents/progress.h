@@ -59,11 +59,14 @@ void add_progress(Progress& sum, const Progress& added);
 // What was counted in `now` since `before` (which it grew from).
 Progress progress_since(const Progress& now, const Progress& before);
 
-// One line of the corner's picture: an activity in the order of the activity runs.
+// One line of the corner's picture: an activity, in the order the menus show them.
 struct ActivityLine {
     std::string name;  // "Find the number"
     std::string first_room;
     ActivityRecord record;
+    // The rooms of its run; how many of them were ever finished, and how many of those never
+    // drew a wrong answer.
+    int rooms = 0, rooms_finished = 0, rooms_first_try = 0;
 };
 // A room a child finds hard: its activity, its place in the run (1 = the first room), the
 // wrong answers it drew and how often it was finished.
@@ -74,11 +77,25 @@ struct HardRoom {
     RoomRecord record;
 };
 
-std::vector<ActivityLine> activity_lines(const Progress& progress);
+// Every activity, in the order of its button on the menu pages (rm_menu_01, 02, 03), then any
+// whose button no menu shows.
+std::vector<ActivityLine> activity_lines(const Progress& progress, const Content& content,
+                                         const Registry& registry);
+// The rooms finished and the rooms there are, over every activity ("12 of 30 rooms"); a room
+// played again counts once.
+struct Totals {
+    int finished = 0, first_try = 0, rooms = 0;
+};
+Totals totals(const std::vector<ActivityLine>& lines);
 // The rooms with the most wrong answers per finish (a room not yet finished counts as one),
 // then the most wrong answers; at most `count`, rooms with no wrong answer left out.
 std::vector<HardRoom> hardest_rooms(const Progress& progress, const Content& content,
                                     std::size_t count);
+// A hard room as a parent names it: its activity and what the room asks for ("Phonics: c",
+// "Find the number: 7", "Colours: blue car"), the words of its spoken question that differ
+// from room to room of its run; else what ends the room's name ("Spell the word: van"); else
+// its place ("Finger counting: room 4").
+std::string hard_room_name(const HardRoom& hard, const Content& content, const Registry& registry);
 
 class ProgressWatcher final : public Observer {
   public:

@@ -238,15 +238,23 @@ test("every text on the gate has a contrast of at least 4.5:1, asking and locked
         const n = s.readNumber(await page.locator("#gate .prompt").textContent());
         for (const d of String(n === 98 ? 87 : 98)) await page.keyboard.press(d);
     }
-    assert.equal((await gate(page)).up, false, "three wrong answers close the gate");
+    // The gate stays up, locked, and says for how long in words read in one look.
+    assert.equal((await gate(page)).stage, "locked", "three wrong answers lock the gate");
+    assert.equal(await page.locator("#gate .title").textContent(), "Locked for 1 minute");
+    assert.match(await page.locator("#gate .prompt").textContent(),
+                 /^Try again in (1 minute|59 seconds|58 seconds)$/);
+    assert.equal(await page.evaluate(() => document.activeElement.className), "close");
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => document.getElementById("gate").hidden);
+    // Asked again, it comes up locked.
     await askGate(page);
     assert.equal((await gate(page)).stage, "locked");
     assert.match(await page.locator("#gate .prompt").textContent(),
-                 /^Too many wrong answers\. Try again in (60|59|58) seconds\.$/);
+                 /^Try again in (1 minute|\d\d seconds)$/);
     assert.equal(await page.locator("#gate .keys").isHidden(), true);
     // The lock is announced once; the seconds count down on the card, not in the live region.
     const announced = await page.locator("#gate .say").textContent();
-    assert.match(announced, /^Too many wrong answers\./);
+    assert.match(announced, /^Locked for 1 minute\. Try again in /);
     await page.waitForFunction((said) => document.querySelector("#gate .prompt").textContent !== said,
                                announced, {timeout: 3000});
     assert.equal(await page.locator("#gate .say").textContent(), announced);

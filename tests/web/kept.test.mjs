@@ -159,7 +159,7 @@ test("the gate's lock and its wrong answers outlast a reload", async (t) => {
     await page.waitForFunction(() => window.tindlebox.gate().up, null, {timeout: 5000});
     assert.equal((await gate(page)).stage, "locked");
     assert.match(await page.locator("#gate .prompt").textContent(),
-                 /^Too many wrong answers\. Try again in [0-9]+ seconds\.$/);
+                 /^Try again in ([0-9]+ seconds|1 minute)$/);
     const lock = JSON.parse(await kept(page, "settings.json")).gate;
     assert.equal(lock.lock_seconds, 60);
     assert.equal(lock.lockouts, 1);

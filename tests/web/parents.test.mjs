@@ -81,10 +81,13 @@ test("the corner shows a played session's progress and keeps a setting", async (
     assert.equal(JSON.parse(await kept(page, "settings.json")).voice_volume, 25);
     await s.screenshot(page, "parents-corner-settings");
 
-    // Progress: "Find the number", two rooms finished, one at the first try; its bar drawn.
+    // Progress: "Find the number", two rooms finished of its 50, one at the first try; its bar
+    // drawn; the totals over every activity.
     await page.locator("#parents-tab-progress").tap();
     const numbers = page.locator('#parents-progress li[data-activity="Find the number"]');
-    assert.match(await numbers.locator(".figures").textContent(), /^1 of 2 · \d+ [A-Z][a-z]{2}$/);
+    assert.match(await numbers.locator(".figures").textContent(), /^2 of 50 · \d+ [A-Z][a-z]{2}$/);
+    assert.match(await page.locator("#parents-progress .totals").textContent(),
+                 /^2 of \d{3} rooms finished, 1 of them right at the first try$/);
     const bar = await numbers.locator(".track").boundingBox();
     const first = await numbers.locator(".first").boundingBox();
     const all = await numbers.locator(".all").boundingBox();
@@ -93,7 +96,7 @@ test("the corner shows a played session's progress and keeps a setting", async (
     const letters = page.locator('#parents-progress li[data-activity="Find the letter"]');
     assert.equal((await letters.locator(".all").boundingBox())?.width ?? 0, 0);
     assert.equal(await page.locator("#parents-progress .hardest li").first().textContent(),
-                 "Find the number 1 (1 wrong)");
+                 "Find the number: 1 (1 wrong)");
     const shot = await s.screenshot(page, "parents-corner-progress");
     // The green of the first tries at the bar's start, in device pixels.
     const [r, g, b] = shot.at((bar.x + 4) * 2, (bar.y + bar.height / 2) * 2);

@@ -204,9 +204,9 @@ test("with house ads on, the banner shows on the menus and the interstitial card
     await s.waitForRoom(page, "rm_menu_01");
     await page.waitForFunction(() => !document.getElementById("banner").hidden, null, {timeout: 5000});
     const banner = await page.locator("#banner").boundingBox();
-    // A 320 x 50 phone banner, scaled to the page's width up to twice that, along the bottom.
-    assert.ok(Math.abs(banner.width - 640) < 1 && Math.abs(banner.y + banner.height - 450) < 1,
-              JSON.stringify(banner));
+    // A 320 x 50 phone banner along the bottom, whatever the page's size.
+    assert.ok(Math.abs(banner.width - 320) < 1 && Math.abs(banner.height - 50) < 1 &&
+              Math.abs(banner.y + banner.height - 450) < 1, JSON.stringify(banner));
     await s.screenshot(page, "house-banner");
 
     // The SDK has held an interstitial since the title; the first question shows it.
