@@ -1,4 +1,4 @@
-// The 24 activity runs: each a stretch of the room order from its first to its last room,
+// The 26 activity runs: each a stretch of the room order from its first to its last room,
 // opened at its first room by its category button. The celebration tests the current room
 // against the last rooms in this order and, at the first match, goes back to that run's
 // first room (a run wraps); the category buttons are defined from the same rows.
@@ -16,7 +16,7 @@ struct ActivityRun {
     std::string_view button;
 };
 
-inline constexpr std::array<ActivityRun, 24> kActivityRuns{{
+inline constexpr std::array<ActivityRun, 26> kActivityRuns{{
     {"Find the number", "rm_find_room_50", "rm_find_room_01", "obj_numbers"},
     {"Find the letter", "rm_find_alphabet_z", "rm_find_alphabet_a", "obj_alphabet"},
     {"Big and small numbers", "rm_find_big_small_num_30", "rm_find_big_small_num_01",
@@ -47,6 +47,8 @@ inline constexpr std::array<ActivityRun, 24> kActivityRuns{{
      "obj_capital_letters"},
     {"Biggest and smallest", "rm_biggest_smallest_08", "rm_biggest_smallest_01",
      "obj_biggest_smallest"},
+    {"Trace the letters", "rm_trace_lower_z", "rm_trace_upper_a", "obj_trace_letters"},
+    {"Trace the numbers", "rm_trace_number_20", "rm_trace_number_0", "obj_trace_numbers"},
 }};
 
 }  // namespace tb::flow

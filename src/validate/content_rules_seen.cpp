@@ -18,7 +18,8 @@ namespace {
 constexpr std::string_view kNavigationButtons[] = {
     "obj_close_btn_1",    "obj_close_btn_2", "obj_close_btn_3",  "obj_menu_close",
     "obj_main_close_btn", "obj_restart_btn", "obj_previous_btn", "obj_next_btn",
-    "obj_say_again_btn",  "obj_parents_btn",
+    "obj_say_again_btn",  "obj_parents_btn", "obj_close_btn_4",  "obj_menu_more_btn",
+    "obj_menu_back_btn",
 };
 
 bool is_navigation_button(std::string_view name) {

@@ -6,8 +6,10 @@
 #include "content/load.h"
 #include "flow/activity_runs.h"
 #include "host/safe_file.h"
+#include "trace/trace_glyph.h"
 #include "validate/content_rules.h"
 #include "validate/sound_order.h"
+#include "validate/trace_rules.h"
 
 namespace tb::validate {
 namespace {
@@ -29,7 +31,8 @@ bool is_exit_button(std::string_view name) {
     static const std::set<std::string_view> exits = [] {
         std::set<std::string_view> s{"obj_close_btn_1",    "obj_close_btn_2", "obj_close_btn_3",
                                      "obj_menu_close",     "obj_next_btn",    "obj_previous_btn",
-                                     "obj_main_close_btn", "obj_play_btn"};
+                                     "obj_main_close_btn", "obj_play_btn",    "obj_close_btn_4",
+                                     "obj_menu_back_btn"};
         for (const auto& run : flow::kActivityRuns) s.insert(run.button);
         return s;
     }();
@@ -107,7 +110,7 @@ std::vector<std::string> validate_content(const Registry& registry, const Conten
     // Every category button stands on a menu page.
     for (const auto& run : flow::kActivityRuns) {
         bool placed = false;
-        for (const char* page : {"rm_menu_01", "rm_menu_02", "rm_menu_03"}) {
+        for (const char* page : {"rm_menu_01", "rm_menu_02", "rm_menu_03", "rm_menu_04"}) {
             const int r = content.room_index(page);
             if (r < 0) continue;
             for (const Placement& p : content.rooms[r].instances)
@@ -120,7 +123,9 @@ std::vector<std::string> validate_content(const Registry& registry, const Conten
     if (inputs.check_pictures) {
         namespace fs = std::filesystem;
         for (const Sprite& s : content.sprites) {
-            if (s.pictures.empty()) problems.push_back("sprite " + s.name + " has no picture");
+            // The tracing glyph's touch pad alone draws nothing.
+            if (s.pictures.empty() && s.name != trace::kPadSprite)
+                problems.push_back("sprite " + s.name + " has no picture");
             for (const std::string& p : s.pictures)
                 if (auto problem = picture_problem(fs::path(inputs.content_dir) / p))
                     problems.push_back("sprite " + s.name + ": picture " + p + " " + *problem);
@@ -130,6 +135,8 @@ std::vector<std::string> validate_content(const Registry& registry, const Conten
                 if (auto problem = picture_problem(fs::path(inputs.content_dir) / room.background))
                     problems.push_back("room " + room.name + ": background " + room.background +
                                        " " + *problem);
+        for (std::string& p : check_trace_rules(registry, content, inputs.content_dir))
+            problems.push_back(std::move(p));
     }
 
     // Every sound the objects can play has a recording file and a row in the sound script.
