@@ -100,6 +100,22 @@ TEST(Trace, TracingEachStrokesOwnPointsInOrderCompletesEveryGlyph) {
     }
 }
 
+TEST(Trace, EachRoomAsksForItsGlyphByName) {
+    // "Trace the letter" or "Trace the number" 10 frames in, the glyph's own sound 90 later.
+    for (const Room* room : trace_rooms()) {
+        const std::string name = room->name.substr(std::string("rm_trace_").size());
+        const bool number = name.starts_with("number_");
+        std::string glyph = name.substr(name.find('_') + 1);
+        if (glyph == "0") glyph = "zero";
+        replay::ReplayOptions o = frames(120);
+        o.start_room = room->name;
+        const auto sounds = run_builtin("", o).sounds();
+        ASSERT_GE(sounds.size(), 2u) << room->name;
+        EXPECT_EQ(sounds[0], std::string("10:snd_trace_the_") + (number ? "number" : "letter"));
+        EXPECT_EQ(sounds[1], "100:snd_" + glyph) << room->name;
+    }
+}
+
 TEST(Trace, ScribblesCompleteNoGlyph) {
     std::mt19937 random(7);
     auto uniform = [&](double lo, double hi) {

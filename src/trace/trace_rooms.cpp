@@ -16,7 +16,7 @@ void define_trace_glyph(Registry& registry, const flow::Celebration& celebration
 namespace {
 
 // Frames from "Trace the letter" or "Trace the number" to the letter or number.
-inline constexpr int kPromptGap = 80;
+inline constexpr int kPromptGap = 90;
 inline constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
 inline constexpr int kLastNumber = 20;
 
