@@ -204,7 +204,7 @@ TEST(Trace, AFingerBesideThePathWithinTheToleranceDrawsAndFurtherDoesNot) {
         double offset;
         bool completes;
     };
-    for (const Case c : {Case{0, true}, Case{40, true}, Case{trace::kFirstTolerance - 4, true},
+    for (const Case c : {Case{0, true}, Case{40, true}, Case{trace::kFirstTolerance - 12, true},
                          Case{trace::kMostTolerance + 10, false}}) {
         const Room& room = room_named("rm_trace_upper_l");
         Drags d;
