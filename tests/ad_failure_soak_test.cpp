@@ -112,7 +112,7 @@ TEST(AdFailureSoak, AnHourOfFailuresKeepsTheQueueBoundedAndTheWorkFlat) {
         Minute& minute = minutes[(frame - 1) / kFramesPerMinute];
         const std::uint64_t calls_before = counting.calls;
         for (AdEvent& event : sdk.poll(frame)) {
-            const std::string type = event.value("type", "");
+            const std::string type(ad_event_name(event.type));
             minute.banner_failures += type == "banner_load_failed";
             minute.fills += type == "banner_loaded" || type == "interstitial_loaded";
             ++minute.events;

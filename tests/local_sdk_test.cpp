@@ -16,7 +16,7 @@ using ads::LocalSdkOptions;
 
 std::vector<std::string> types(const std::vector<AdEvent>& events) {
     std::vector<std::string> out;
-    for (const AdEvent& e : events) out.push_back(e.at("type").get<std::string>());
+    for (const AdEvent& e : events) out.push_back(std::string(ad_event_name(e.type)));
     return out;
 }
 
@@ -70,7 +70,7 @@ TEST(LocalSdk, PacesBannerFailuresWhenTheGameAsksAgainAtOnce) {
         std::vector<std::uint64_t> failures;
         for (std::uint64_t f = 1; f <= 6000; ++f) {
             for (const AdEvent& e : sdk.poll(f)) {
-                ASSERT_EQ(e.at("type"), "banner_load_failed");
+                ASSERT_EQ(e.type, AdEventType::BannerLoadFailed);
                 failures.push_back(f);
                 // The game's answer to a failure: ask again at once, and again.
                 sdk.create_banner(0, true);
@@ -157,10 +157,44 @@ TEST(LocalSdk, FillsNothingByDefault) {
     EXPECT_FALSE(sdk.interstitial_showing());
     EXPECT_EQ(types(sdk.poll(10001)), std::vector<std::string>{"interstitial_show_failed"});
     // Its results carry nothing about the player or the machine.
-    for (const AdEvent& e : events)
-        for (const auto& [key, value] : e.items())
+    for (const AdEvent& e : events) {
+        const json map = json::parse(e.map);
+        for (const auto& [key, value] : map.items())
             EXPECT_TRUE(key == "type" || key == "errorCode" || key == "errorMessage") << key;
+    }
     EXPECT_TRUE(sdk.child_directed());
+}
+
+// Each result's map is the JSON the debug log shows ("AdMob: " and the map): one compact object
+// whose "type" is the result's type, and whose failures say why, in either kind of fill.
+TEST(LocalSdk, EachResultCarriesItsMapAsCompactJson) {
+    for (const LocalSdkOptions options : {LocalSdkOptions{}, house_ads()}) {
+        LocalAdSdk sdk(options);
+        sdk.initialise();
+        sdk.create_banner(0, true);
+        sdk.load_interstitial();
+        sdk.show_interstitial();
+        std::vector<AdEvent> events = sdk.poll(1000);
+        sdk.show_interstitial();
+        sdk.close_interstitial();
+        for (AdEvent& e : sdk.poll(2000)) events.push_back(std::move(e));
+        ASSERT_GE(events.size(), 5u);
+        for (const AdEvent& e : events) {
+            const auto map = nlohmann::ordered_json::parse(e.map);
+            ASSERT_TRUE(map.is_object()) << e.map;
+            EXPECT_EQ(map.dump(), e.map) << "not as compact JSON writes it";
+            EXPECT_EQ(map.begin().key(), "type") << e.map;
+            EXPECT_EQ(map.at("type"), std::string(ad_event_name(e.type))) << e.map;
+            const bool failed = e.type == AdEventType::BannerLoadFailed ||
+                                e.type == AdEventType::InterstitialLoadFailed ||
+                                e.type == AdEventType::InterstitialShowFailed;
+            EXPECT_EQ(map.contains("errorCode"), failed) << e.map;
+            if (failed) {
+                EXPECT_FALSE(map.at("errorMessage").get<std::string>().empty());
+            }
+        }
+    }
+    EXPECT_EQ(LocalAdSdk().poll(1).size(), 0u);
 }
 
 TEST(LocalSdk, HouseAdsComeAndGoLikeRealOnes) {

@@ -1,6 +1,7 @@
 // The check that lets a front end skip drawing a frame that looks like the last one drawn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 

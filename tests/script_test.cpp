@@ -21,7 +21,8 @@ TEST(Script, ParsesEveryKindOfLine) {
     EXPECT_EQ(lines[0].x, 10);
     EXPECT_EQ(lines[1].object, "obj_apple_main");
     EXPECT_EQ(lines[2].y, -3);
-    EXPECT_EQ(lines[4].ad["note"], "a # inside");
+    EXPECT_EQ(lines[4].ad.type, AdEventType::Initialised);
+    EXPECT_EQ(lines[4].ad.map, R"({"type":"initialised","note":"a # inside"})");
     EXPECT_EQ(lines[5].number, 90);
     EXPECT_EQ(lines[6].number, 1);
     EXPECT_EQ(lines[7].number, 2);

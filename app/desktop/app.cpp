@@ -12,7 +12,6 @@
 #include "desktop_platform.h"
 #include "gate_view.h"
 #include "host/frame_clock.h"
-#include "host/observers.h"
 #include "host/redraw.h"
 #include "host/safe_file.h"
 #include "house_ads.h"
@@ -28,6 +27,7 @@
 #include "replay/replay.h"
 #include "replay/whole_game.h"
 #include "room_view.h"
+#include "session/session.h"
 #include "stop_signal.h"
 #include "svg_picture.h"
 #include "tap/say_again.h"
@@ -78,12 +78,21 @@ class Desktop {
     int run();
 
   private:
+    // The run: set up (the window, the services, the session), the loop until done, the report.
+    int set_up();
+    void set_up_services();
+    int set_up_session();
+    void loop();
+    bool done() const;
+    void present();
+    void take_screenshots_due();
+    int report();
+
     bool open_window();
     void set_icon();
     void handle(const SDL_Event& event);
     void route(const ScreenPointer& p);
     void gate_key(SDL_Keycode key, bool shift);
-    void run_game_frame();
     void render();
     bool note_up(std::uint32_t now) const { return !m_note.empty() && now < m_note_until; }
     bool picture_changed(std::uint32_t now);
@@ -115,7 +124,6 @@ class Desktop {
     parents::ParentalGate m_gate;
     std::unique_ptr<DesktopSystem> m_system;
     std::unique_ptr<DesktopParents> m_parents;
-    host::Observers m_observers;
 #ifdef TB_HOUSE_ADS
     HouseAds m_ads{ads::LocalFill::HouseAds};
 #else
@@ -125,13 +133,12 @@ class Desktop {
     // Made only when a trace is asked for: a C++ stream's start-up touches half a MiB.
     std::unique_ptr<std::ofstream> m_trace_file;
     std::unique_ptr<replay::TraceRecorder> m_trace;
-    std::unique_ptr<TracedPlatform> m_platform;
     std::unique_ptr<replay::InputSource> m_script;  // a script, or the autoplay
-    std::unique_ptr<Game> m_game;
+    std::unique_ptr<session::Session> m_session;
+    Game* m_game = nullptr;  // the session's
 
     PrimaryPointer m_pointer;
     PointerOwner m_owner = PointerOwner::Nobody;
-    std::vector<PointerEvent> m_pending;  // for the next game frame, in room coordinates
     std::size_t m_next_screenshot = 0;
     std::vector<DrawItem> m_items;  // the room's draw list of the frame being drawn
     std::vector<double> m_overlay;
@@ -140,6 +147,10 @@ class Desktop {
     std::uint32_t m_note_until = 0;
     bool m_quit = false;
     int m_status = 0;
+    // What the report tells (--verbose).
+    bool m_presented = false;
+    std::uint64_t m_presents = 0;
+    std::size_t m_held_most = 0;  // pictures and voices held at once, at the most
 };
 
 Desktop::Desktop(const Options& options, const Registry& registry, const Content& content,
@@ -159,7 +170,8 @@ Desktop::Desktop(const Options& options, const Registry& registry, const Content
 
 Desktop::~Desktop() {
     // The game goes before the services it calls, the textures before their renderer.
-    m_game.reset();
+    m_game = nullptr;
+    m_session.reset();
     m_parents.reset();
     m_audio.reset();
     m_gate_view.reset();
@@ -321,24 +333,7 @@ void Desktop::route(const ScreenPointer& p) {
         return;
     }
     const auto [rx, ry] = letterbox().to_room(p.x, p.y);
-    // Moves between two frames come to one: the last place counts.
-    if (p.action == PointerAction::Move && !m_pending.empty() &&
-        m_pending.back().action == PointerAction::Move) {
-        m_pending.back() = {PointerAction::Move, rx, ry};
-        return;
-    }
-    m_pending.push_back({p.action, rx, ry});
-}
-
-void Desktop::run_game_frame() {
-    const std::uint64_t frame = m_game->frame() + 1;
-    m_ads.before_frame(*m_game, frame);
-    // Whatever covers the game keeps it quiet; the frame runs as ever.
-    m_audio->set_covered(m_gate.is_up() || m_ads.card_up());
-    if (m_script) m_script->before_frame(*m_game, *m_trace, frame);
-    for (const PointerEvent& e : m_pending) m_game->queue_pointer(e);
-    m_pending.clear();
-    m_game->run_frame();
+    m_session->pointer({p.action, rx, ry});
 }
 
 // Whether this frame looks other than the last one drawn: the room's draw list, or what is
@@ -380,9 +375,21 @@ bool Desktop::save_screenshot(const std::string& file) {
 }
 
 int Desktop::run() {
+    if (const int failed = set_up()) return failed;
+    loop();
+    return report();
+}
+
+// The window, the services the game calls, then the session with its game in the start room.
+// Returns 0, or the exit status when a part cannot be set up.
+int Desktop::set_up() {
     if (!open_window()) return 1;
     SDL_GetRendererOutputSize(m_renderer.get(), &m_out_w, &m_out_h);
+    set_up_services();
+    return set_up_session();
+}
 
+void Desktop::set_up_services() {
     m_pictures = std::make_unique<PictureCache>(m_renderer.get(), m_folders.content, m_log);
     m_room_view = std::make_unique<RoomView>(m_renderer.get(), *m_pictures, m_log);
     m_text = std::make_unique<TextPainter>(m_renderer.get(), kFontFile, m_log);
@@ -400,7 +407,9 @@ int Desktop::run() {
     m_system->on_parents_corner([this] { m_parents->corner().open(); });
     update_orientation();
     m_start_clock.mark("parents");
+}
 
+int Desktop::set_up_session() {
     // The replay driver's recorder: it writes the trace when asked for one, and holds what a
     // script sets (the orientation and the scripted SDK answers).
     if (m_options.trace.empty()) {
@@ -422,14 +431,26 @@ int Desktop::run() {
     } else if (m_options.autoplay) {
         m_script = std::make_unique<replay::WholeGame>();
     }
-    m_platform =
-        std::make_unique<TracedPlatform>(*m_audio, *m_system, m_parents->ads(), *m_trace,
-                                         m_script ? TracedPlatform::OrientationFrom::Script
-                                                  : TracedPlatform::OrientationFrom::Window);
-    if (!m_options.trace.empty()) m_observers.add(m_trace.get());
-    m_observers.add(&m_parents->watcher());
-    m_game =
-        std::make_unique<Game>(m_registry, m_content, m_platform->platform(), m_seed, &m_observers);
+    // Every call goes to the desktop's own services and to the recorder; with a script, the
+    // orientation is the script's, as in the replay driver.
+    m_session = std::make_unique<session::Session>(session::SessionParts{
+        .registry = m_registry,
+        .content = m_content,
+        .services = Platform{*m_audio, *m_system, m_parents->ads()},
+        .trace = Platform{*m_trace, *m_trace, *m_trace},
+        .orientation =
+            m_script ? session::OrientationFrom::Trace : session::OrientationFrom::Services,
+        .watchers = {m_options.trace.empty() ? nullptr : m_trace.get(), &m_parents->watcher()},
+        .local_ads = &m_ads.sdk(),
+        .gate = &m_gate,
+        // Whatever covers the game keeps it quiet; the frame runs as ever.
+        .cover = [this](bool covered) { m_audio->set_covered(covered); },
+        .input =
+            [this](Game& game, std::uint64_t frame) {
+                if (m_script) m_script->before_frame(game, *m_trace, frame);
+            },
+    });
+    m_game = &m_session->new_game(m_seed);
     m_trace->attach(*m_game);
     // The say-again wait the parents chose, from now and whenever they change it; a scripted
     // run keeps the game's own, so that it plays as the replay driver plays it.
@@ -441,33 +462,38 @@ int Desktop::run() {
     }
     m_game->start(m_options.room.empty() ? 0 : m_content.room_index(m_options.room));
     m_start_clock.mark("game");
+    return 0;
+}
 
-    auto screenshots_due = [&] {
-        while (m_next_screenshot < m_options.screenshots.size() &&
-               m_options.screenshots[m_next_screenshot].frame <= m_game->frame()) {
-            const Screenshot& shot = m_options.screenshots[m_next_screenshot++];
-            if (shot.frame != m_game->frame()) continue;  // the game ended before it
-            m_game->draw_list(m_items);
-            render();
-            // Drawn but not shown: the next frame is drawn and shown whatever it looks like.
-            m_redraw.force();
-            if (!save_screenshot(shot.file)) m_status = 1;
-        }
-    };
-    auto done = [&] {
-        return m_quit || stop_signalled() || m_game->ended() ||
-               (m_options.frames && m_game->frame() >= *m_options.frames);
-    };
-    screenshots_due();
+bool Desktop::done() const {
+    return m_quit || stop_signalled() || m_game->ended() ||
+           (m_options.frames && m_game->frame() >= *m_options.frames);
+}
+
+void Desktop::take_screenshots_due() {
+    while (m_next_screenshot < m_options.screenshots.size() &&
+           m_options.screenshots[m_next_screenshot].frame <= m_game->frame()) {
+        const Screenshot& shot = m_options.screenshots[m_next_screenshot++];
+        if (shot.frame != m_game->frame()) continue;  // the game ended before it
+        m_game->draw_list(m_items);
+        render();
+        // Drawn but not shown: the next frame is drawn and shown whatever it looks like.
+        m_redraw.force();
+        if (!save_screenshot(shot.file)) m_status = 1;
+    }
+}
+
+// Until done: the window's events, the game frames due by the frame clock (each a session
+// step), what the gate let through, the frame shown when it looks new, the day asked now and
+// then, and a sleep until the next frame is due.
+void Desktop::loop() {
+    take_screenshots_due();
 
     host::FrameClock clock;
     m_first_frame = std::chrono::steady_clock::now();
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    bool presented = false;
-    std::uint64_t presents = 0;
     std::uint32_t last_day_check = SDL_GetTicks();
-    std::size_t held_most = 0;  // pictures and voices held at once, at the most (for --verbose)
     while (!done()) {
         const Uint64 loop_start = SDL_GetPerformanceCounter();
         SDL_Event e;
@@ -480,10 +506,8 @@ int Desktop::run() {
         const int due =
             m_options.pace == Pace::Unpaced ? 1 : clock.frames_due(elapsed, m_game->room_speed());
         for (int i = 0; i < due && !done(); ++i) {
-            run_game_frame();
-            // The gate's lock is counted in the game's frames.
-            m_gate.tick();
-            screenshots_due();
+            m_session->step();
+            take_screenshots_due();
         }
 
         if (auto passed = m_gate.take_passed()) {
@@ -494,39 +518,7 @@ int Desktop::run() {
         const bool hidden =
             (SDL_GetWindowFlags(m_window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
         // A frame that looks like the last one shown is not drawn again: the window keeps it.
-        if (!hidden && picture_changed(SDL_GetTicks())) {
-            render();
-            if (!presented) m_start_clock.mark("first frame drawn");
-            if (m_options.pace == Pace::Unpaced) {
-                // Nothing waits on a display here: reading a pixel back waits until the frame
-                // is drawn, so that a driver that draws behind the program (Mesa's llvmpipe)
-                // does not pile up frames, and their memory, faster than it draws them.
-                const SDL_Rect one{0, 0, 1, 1};
-                std::uint32_t pixel = 0;
-                SDL_RenderReadPixels(m_renderer.get(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-            }
-            SDL_RenderPresent(m_renderer.get());
-            ++presents;
-            if (m_options.verbose)
-                held_most =
-                    std::max(held_most, m_pictures->texture_bytes() + m_audio->held_bytes());
-            // Pictures not drawn for a while are let go, and those beyond the cache's bound at
-            // once; while nothing is drawn, the pictures of the frame on screen are all it holds.
-            m_pictures->trim(SDL_GetTicks());
-            if (!presented) {
-                presented = true;
-                m_start_clock.mark("shown");
-                if (m_options.verbose) {
-                    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now() - m_started)
-                                        .count();
-                    m_log.line("first frame on screen " + std::to_string(ms) +
-                               " ms after the start");
-                    m_log.line("start: " + m_start_clock.told());
-                }
-                set_icon();
-            }
-        }
+        if (!hidden && picture_changed(SDL_GetTicks())) present();
         // The parents' corner dates what is played by the day it is, asked every few seconds.
         if (SDL_GetTicks() - last_day_check >= kDayCheckEveryMs) {
             last_day_check = SDL_GetTicks();
@@ -541,6 +533,42 @@ int Desktop::run() {
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
     }
+}
+
+// Draws the frame and shows it; the first one shown ends the start.
+void Desktop::present() {
+    render();
+    if (!m_presented) m_start_clock.mark("first frame drawn");
+    if (m_options.pace == Pace::Unpaced) {
+        // Nothing waits on a display here: reading a pixel back waits until the frame is drawn,
+        // so that a driver that draws behind the program (Mesa's llvmpipe) does not pile up
+        // frames, and their memory, faster than it draws them.
+        const SDL_Rect one{0, 0, 1, 1};
+        std::uint32_t pixel = 0;
+        SDL_RenderReadPixels(m_renderer.get(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    }
+    SDL_RenderPresent(m_renderer.get());
+    ++m_presents;
+    if (m_options.verbose)
+        m_held_most = std::max(m_held_most, m_pictures->texture_bytes() + m_audio->held_bytes());
+    // Pictures not drawn for a while are let go, and those beyond the cache's bound at once;
+    // while nothing is drawn, the pictures of the frame on screen are all it holds.
+    m_pictures->trim(SDL_GetTicks());
+    if (m_presented) return;
+    m_presented = true;
+    m_start_clock.mark("shown");
+    if (m_options.verbose) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - m_started)
+                            .count();
+        m_log.line("first frame on screen " + std::to_string(ms) + " ms after the start");
+        m_log.line("start: " + m_start_clock.told());
+    }
+    set_icon();
+}
+
+// The trace made whole, and with --verbose what the run did. Returns the exit status.
+int Desktop::report() {
     if (m_trace_file && !m_trace_file->flush()) {
         m_log.line(m_options.trace + ": the trace cannot be written");
         m_status = 1;
@@ -550,14 +578,14 @@ int Desktop::run() {
                    std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() -
                                                                 m_first_frame)
                                       .count()) +
-                   " s, " + std::to_string(presents) + " drawn and shown; " +
+                   " s, " + std::to_string(m_presents) + " drawn and shown; " +
                    std::to_string(m_pictures->rasterisations()) + " pictures rasterised, " +
                    std::to_string(m_pictures->texture_count()) + " held (" +
                    std::to_string(m_pictures->texture_bytes() / 1024) + " KiB); " +
                    std::to_string(m_audio->decodings()) + " voices decoded, " +
                    std::to_string(m_audio->held_count()) + " held (" +
                    std::to_string(m_audio->held_bytes() / 1024) + " KiB); at most " +
-                   std::to_string(held_most / 1024) + " KiB of pictures and voices held at once");
+                   std::to_string(m_held_most / 1024) + " KiB of pictures and voices held at once");
     return m_status;
 }
 

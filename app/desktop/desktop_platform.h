@@ -1,7 +1,6 @@
-// The services the game asks of the desktop: the system (the web address and the share text
-// go to the parental gate first; the debug log; the window's orientation), and a platform that
-// also hands every call to the replay driver's trace recorder, so that a desktop session can be
-// traced and scripted like a headless one.
+// The system services the game asks of the desktop: the web address and the share text go to
+// the parental gate first; the debug log; the window's orientation. The session hands every
+// call to the trace recorder as well (session/traced_platform.h).
 #pragma once
 
 #include <functional>
@@ -9,7 +8,6 @@
 
 #include "log.h"
 #include "parents/parental_gate.h"
-#include "replay/trace.h"
 #include "runtime/platform.h"
 
 namespace tb::desktop {
@@ -58,95 +56,6 @@ class DesktopSystem final : public System {
     double m_orientation = 0;
     std::function<bool()> m_gate_available = [] { return true; };
     std::function<void()> m_parents_corner;
-};
-
-// Every call goes to the desktop's own service and to the trace recorder; answers come from the
-// desktop's services. With a script, the orientation is the script's, as in the replay driver.
-class TracedPlatform final : public Audio, public System, public AdSdk {
-  public:
-    enum class OrientationFrom : std::uint8_t { Window, Script };
-
-    TracedPlatform(Audio& audio, System& system, AdSdk& ads, replay::TraceRecorder& trace,
-                   OrientationFrom orientation)
-        : m_audio(audio),
-          m_system(system),
-          m_ads(ads),
-          m_trace(trace),
-          m_orientation(orientation) {}
-
-    Platform platform() { return Platform{*this, *this, *this}; }
-
-    void play(SoundId sound, int priority) override {
-        m_trace.play(sound, priority);
-        m_audio.play(sound, priority);
-    }
-    void stop(SoundId sound) override {
-        m_trace.stop(sound);
-        m_audio.stop(sound);
-    }
-    void open_url(std::string_view url) override {
-        m_trace.open_url(url);
-        m_system.open_url(url);
-    }
-    void share(std::string_view text) override {
-        m_trace.share(text);
-        m_system.share(text);
-    }
-    void open_parents_corner() override {
-        m_trace.open_parents_corner();
-        m_system.open_parents_corner();
-    }
-    double orientation() override {
-        return m_orientation == OrientationFrom::Script ? m_trace.orientation()
-                                                        : m_system.orientation();
-    }
-    void log(std::string_view line) override {
-        m_trace.log(line);
-        m_system.log(line);
-    }
-    void set_coppa(bool child_directed) override {
-        m_trace.set_coppa(child_directed);
-        m_ads.set_coppa(child_directed);
-    }
-    void initialise() override {
-        m_trace.initialise();
-        m_ads.initialise();
-    }
-    void load_interstitial() override {
-        m_trace.load_interstitial();
-        m_ads.load_interstitial();
-    }
-    bool is_interstitial_loaded() override {
-        m_trace.is_interstitial_loaded();
-        return m_ads.is_interstitial_loaded();
-    }
-    void show_interstitial() override {
-        m_trace.show_interstitial();
-        m_ads.show_interstitial();
-    }
-    int count_interstitials() override {
-        m_trace.count_interstitials();
-        return m_ads.count_interstitials();
-    }
-    void free_interstitials(int count) override {
-        m_trace.free_interstitials(count);
-        m_ads.free_interstitials(count);
-    }
-    void create_banner(double banner_type, bool flag) override {
-        m_trace.create_banner(banner_type, flag);
-        m_ads.create_banner(banner_type, flag);
-    }
-    void hide_banner() override {
-        m_trace.hide_banner();
-        m_ads.hide_banner();
-    }
-
-  private:
-    Audio& m_audio;
-    System& m_system;
-    AdSdk& m_ads;
-    replay::TraceRecorder& m_trace;
-    OrientationFrom m_orientation;
 };
 
 }  // namespace tb::desktop

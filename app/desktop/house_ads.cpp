@@ -14,10 +14,6 @@ Rect rect(const ads::AdRect& r) {
 
 }  // namespace
 
-void HouseAds::before_frame(Game& game, std::uint64_t frame) {
-    for (AdEvent& e : m_sdk.poll(frame)) game.queue_ad_event(std::move(e));
-}
-
 void HouseAds::pointer(PointerAction action, double x, double y, int out_width, int out_height) {
     const auto layout = ads::house_ad_layout(out_width, out_height, m_sdk.banner_edge());
     const bool on_close = layout.close.contains(x, y);

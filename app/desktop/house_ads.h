@@ -18,9 +18,8 @@ class HouseAds {
   public:
     explicit HouseAds(ads::LocalFill fill) : m_sdk(ads::LocalSdkOptions{.fill = fill}) {}
 
-    AdSdk& sdk() { return m_sdk; }
-    // Hands the SDK's results that are due by this frame to the game, before the frame runs.
-    void before_frame(Game& game, std::uint64_t frame);
+    // The SDK: the session hands its results to the game before each frame.
+    ads::LocalAdSdk& sdk() { return m_sdk; }
     // Whether the card covers the game (it takes the pointer while it does).
     bool card_up() const { return m_sdk.interstitial_showing(); }
     bool banner_showing() const { return m_sdk.banner_showing(); }

@@ -21,7 +21,6 @@
 #include "content/load.h"
 #include "host/channel_plan.h"
 #include "host/frame_clock.h"
-#include "host/observers.h"
 #include "host/redraw.h"
 #include "host/rest_pace.h"
 #include "opening_sounds.h"
@@ -30,6 +29,7 @@
 #include "parents/sound_kinds.h"
 #include "runtime/game.h"
 #include "scene.h"
+#include "session/session.h"
 #include "tap/say_again.h"
 #include "title_files.h"
 
@@ -123,8 +123,15 @@ class WebGame {
           m_content(std::move(content)),
           m_scene(m_content),
           m_ads(ads::LocalSdkOptions{.fill = fill}),
-          m_parents(registry, m_content, m_ads) {
-        m_observers.add(&m_parents.watcher());
+          m_parents(registry, m_content, m_ads),
+          m_session(session::SessionParts{
+              .registry = m_registry,
+              .content = m_content,
+              .services = Platform{m_audio, m_system, m_parents.ads()},
+              .watchers = {&m_parents.watcher()},
+              .local_ads = &m_ads,
+              .gate = &m_gate,
+          }) {
         m_parents.data().on_say_again = [this](int seconds) {
             if (m_game) tap::set_say_again_delay(*m_game, seconds * parents::kRoomSpeedForSettings);
         };
@@ -166,14 +173,8 @@ class WebGame {
     void pointer(PointerAction action, double x, double y) {
         catch_up();
         const double rx = m_box.room_x(x * m_pixel_ratio), ry = m_box.room_y(y * m_pixel_ratio);
-        // Moves between two frames come to one: the last place counts.
-        if (action == PointerAction::Move && !m_pending.empty() &&
-            m_pending.back().action == PointerAction::Move) {
-            m_pending.back() = {PointerAction::Move, rx, ry};
-            return;
-        }
-        m_pending.push_back({action, rx, ry});
-        wake();
+        // A move that takes the place of the one waiting has already woken the game.
+        if (m_session.pointer({action, rx, ry})) wake();
     }
 
     // The close control of the house ads' interstitial card.
@@ -259,10 +260,7 @@ class WebGame {
     }
 
     void new_game() {
-        m_game.reset();
-        m_game = std::make_unique<Game>(m_registry, m_content,
-                                        Platform{m_audio, m_system, m_parents.ads()},
-                                        std::random_device{}(), &m_observers);
+        m_game = &m_session.new_game(std::random_device{}());
         // The say-again wait the parents chose (the corner changes it on the running game).
         tap::set_say_again_delay(*m_game, m_parents.data().settings().say_again_frames());
         m_game->start();
@@ -315,13 +313,10 @@ class WebGame {
         for (int i = m_steps.frames_due(elapsed, speed); i > 0; --i) run_game_frame();
     }
 
+    // The page asks as it plays whether something covers the game (tb_interstitial_showing and
+    // its gate), so the session tells no cover.
     void run_game_frame() {
-        for (AdEvent& e : m_ads.poll(m_game->frame() + 1)) m_game->queue_ad_event(std::move(e));
-        for (const PointerEvent& e : m_pending) m_game->queue_pointer(e);
-        m_pending.clear();
-        m_game->run_frame();
-        // The gate's lock is counted in the game's frames.
-        m_gate.tick();
+        m_session.step();
         // A page cannot close itself: when the game ends it starts again at the title.
         if (m_game->ended()) new_game();
         note_room();
@@ -381,11 +376,10 @@ class WebGame {
     WebSystem m_system{m_gate};
     ads::LocalAdSdk m_ads;
     WebParents m_parents;
-    host::Observers m_observers;
-    std::unique_ptr<Game> m_game;
+    session::Session m_session;
+    Game* m_game = nullptr;  // the session's
     host::FrameClock m_steps{0.002};
     double m_last_ms = -1;
-    std::vector<PointerEvent> m_pending;
     std::vector<DrawItem> m_list;
     std::vector<double> m_items;
     host::RedrawCheck m_redraw;

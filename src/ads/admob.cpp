@@ -9,8 +9,6 @@
 // One controller lives the whole game: the first room that holds it creates it, it stays
 // across room changes and restarts, and no later room creates a second one.
 #include <array>
-#include <string>
-#include <string_view>
 
 #include "ads/ads.h"
 #include "runtime/game.h"
@@ -27,30 +25,28 @@ enum class AdAction : std::uint8_t {
 };
 
 struct AdResult {
-    std::string_view type;
+    AdEventType type;
     AdAction action;
 };
 
 // What the controller does with each result of the SDK. Any other type does nothing.
 inline constexpr std::array<AdResult, 8> kAdResults{{
-    {"initialised", AdAction::LoadInterstitialThenBanner},
-    {"banner_loaded", AdAction::Nothing},
-    {"banner_load_failed", AdAction::Banner},
-    {"interstitial_loaded", AdAction::Nothing},
-    {"interstitial_load_failed", AdAction::Nothing},
-    {"interstitial_fully_shown", AdAction::Nothing},
-    {"interstitial_show_failed", AdAction::Nothing},
-    {"interstitial_dismissed", AdAction::LoadInterstitial},
+    {AdEventType::Initialised, AdAction::LoadInterstitialThenBanner},
+    {AdEventType::BannerLoaded, AdAction::Nothing},
+    {AdEventType::BannerLoadFailed, AdAction::Banner},
+    {AdEventType::InterstitialLoaded, AdAction::Nothing},
+    {AdEventType::InterstitialLoadFailed, AdAction::Nothing},
+    {AdEventType::InterstitialFullyShown, AdAction::Nothing},
+    {AdEventType::InterstitialShowFailed, AdAction::Nothing},
+    {AdEventType::InterstitialDismissed, AdAction::LoadInterstitial},
 }};
 
 // Every banner the controller asks for is banner type 0 with the flag true.
 inline constexpr double kBannerType = 0;
 
-AdAction action_for(const AdEvent& type) {
-    if (!type.is_string()) return AdAction::Nothing;
-    const auto& name = type.get_ref<const std::string&>();
+AdAction action_for(AdEventType type) {
     for (const AdResult& r : kAdResults)
-        if (r.type == name) return r.action;
+        if (r.type == type) return r.action;
     return AdAction::Nothing;
 }
 
@@ -63,11 +59,10 @@ void create(Game& game, Instance& self) {
 }
 
 void ad_event(Game& game, Instance&, const AdEvent& event) {
-    const auto type = event.find("type");
-    if (type == event.end()) return;
-    game.system().log("AdMob: " + event.dump());
+    if (event.type == AdEventType::None) return;
+    game.system().log("AdMob: " + event.map);
     AdSdk& sdk = game.ads();
-    switch (action_for(*type)) {
+    switch (action_for(event.type)) {
         case AdAction::Nothing:
             return;
         case AdAction::LoadInterstitialThenBanner:

@@ -1,23 +1,44 @@
 #include "ads/local_sdk.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace tb::ads {
 namespace {
 
 // What a failed load says, as an ad network says it when it has nothing to show.
 constexpr int kNoFillCode = 3;
-constexpr const char* kNoFill = "No fill: no ad network is reachable from this build";
+constexpr std::string_view kNoFill = "No fill: no ad network is reachable from this build";
 
-AdEvent result(const char* type) {
-    return AdEvent{{"type", type}};
+// A text as a JSON string, as the debug log shows it.
+std::string quoted(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
 }
 
-AdEvent failure(const char* type, int code, const char* message) {
-    AdEvent e = result(type);
-    e["errorCode"] = code;
-    e["errorMessage"] = message;
-    return e;
+// A result as the SDK sends it: its type, then its error code and message when it failed.
+AdEvent result(AdEventType type) {
+    return AdEvent{type, "{\"type\":" + quoted(ad_event_name(type)) + "}"};
+}
+
+AdEvent failure(AdEventType type, int code, std::string_view message) {
+    return AdEvent{type, "{\"type\":" + quoted(ad_event_name(type)) + ",\"errorCode\":" +
+                             std::to_string(code) + ",\"errorMessage\":" + quoted(message) + "}"};
 }
 
 }  // namespace
@@ -104,30 +125,31 @@ void LocalAdSdk::hide_banner() {
 AdEvent LocalAdSdk::deliver(const Pending& p) {
     switch (p.reply) {
         case Reply::Initialised:
-            return result("initialised");
+            return result(AdEventType::Initialised);
         case Reply::Banner:
             if (!fills()) {
                 m_next_banner_failure = m_now + m_options.banner_failure_gap;
-                return failure("banner_load_failed", kNoFillCode, kNoFill);
+                return failure(AdEventType::BannerLoadFailed, kNoFillCode, kNoFill);
             }
             m_banner_showing = m_banner_wanted;
-            return result("banner_loaded");
+            return result(AdEventType::BannerLoaded);
         case Reply::Interstitial: {
             Slot& slot = m_slots[static_cast<std::size_t>(p.slot)];
             if (!fills()) {
                 slot = Slot::Empty;
-                return failure("interstitial_load_failed", kNoFillCode, kNoFill);
+                return failure(AdEventType::InterstitialLoadFailed, kNoFillCode, kNoFill);
             }
             slot = Slot::Loaded;
-            return result("interstitial_loaded");
+            return result(AdEventType::InterstitialLoaded);
         }
         case Reply::Show:
-            if (p.failed) return failure("interstitial_show_failed", 0, "No interstitial ready");
-            return result("interstitial_fully_shown");
+            if (p.failed)
+                return failure(AdEventType::InterstitialShowFailed, 0, "No interstitial ready");
+            return result(AdEventType::InterstitialFullyShown);
         case Reply::Dismissed:
-            return result("interstitial_dismissed");
+            return result(AdEventType::InterstitialDismissed);
     }
-    return result("");
+    return result(AdEventType::Other);
 }
 
 std::vector<AdEvent> LocalAdSdk::poll(std::uint64_t frame) {

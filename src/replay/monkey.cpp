@@ -6,6 +6,7 @@
 
 #include "drag/piece.h"
 #include "flow/wiggle.h"
+#include "replay/script.h"
 #include "tap/say_again.h"
 #include "trace/trace_glyph.h"
 
@@ -297,7 +298,7 @@ void Monkey::ad_event(Game& game) {
                                                        "interstitial_dismissed"};
     static constexpr std::array<const char*, 5> kUnknown{"banner_clicked", "", "Initialised",
                                                          "initialised ", "interstitial"};
-    AdEvent event = AdEvent::object();
+    nlohmann::ordered_json event = nlohmann::ordered_json::object();
     const auto roll = below(10);
     if (roll < 7) {
         event["type"] = kTypes[below(kTypes.size())];
@@ -313,10 +314,10 @@ void Monkey::ad_event(Game& game) {
                 event["type"] = nullptr;
                 break;
             case 2:
-                event["type"] = AdEvent::array({"initialised"});
+                event["type"] = nlohmann::ordered_json::array({"initialised"});
                 break;
             default:
-                event["type"] = AdEvent{{"name", "initialised"}};
+                event["type"] = nlohmann::ordered_json{{"name", "initialised"}};
                 break;
         }
     }  // else: no "type" at all
@@ -324,13 +325,15 @@ void Monkey::ad_event(Game& game) {
         event["errorCode"] = static_cast<int>(below(5));
         event["errorMessage"] = "No fill";
     }
-    if (chance(10)) event["extra"] = AdEvent{{"nested", AdEvent::array({1, 2.5, nullptr})}};
+    if (chance(10))
+        event["extra"] =
+            nlohmann::ordered_json{{"nested", nlohmann::ordered_json::array({1, 2.5, nullptr})}};
     if (event.contains("type")) {
         ++m_counts.ad_events;
     } else {
         ++m_counts.untyped_ad_events;
     }
-    game.queue_ad_event(std::move(event));
+    game.queue_ad_event(read_ad_event(event));
 }
 
 void Monkey::act(Game& game, TraceRecorder& platform) {

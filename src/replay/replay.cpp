@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "host/observers.h"
+#include "session/session.h"
 
 namespace tb::replay {
 
@@ -74,20 +74,23 @@ void run_replay(const Registry& registry, const Content& content, const ReplayOp
         if (!kind) throw std::invalid_argument("--watch: unknown object " + name);
         platform.watch(*kind);
     }
-    host::Observers observers;
-    observers.add(&platform);
-    observers.add(options.observer);
-    Game game(registry, content, Platform{platform, platform, platform}, options.seed, &observers);
+    // The recorder is the platform itself: it carries out nothing and writes down every call.
+    session::Session session({
+        .registry = registry,
+        .content = content,
+        .services = Platform{platform, platform, platform},
+        .watchers = {&platform, options.observer},
+        .input = [&](Game& game,
+                     std::uint64_t frame) { input.before_frame(game, platform, frame); },
+    });
+    Game& game = session.new_game(options.seed);
     platform.attach(game);
     tap::set_say_again_delay(game, options.say_again_delay);
     game.start(start);
 
     const std::uint64_t frames =
         options.frames ? *options.frames : std::max<std::uint64_t>(600, input.last_frame() + 200);
-    for (std::uint64_t f = 1; f <= frames && !game.ended(); ++f) {
-        input.before_frame(game, platform, f);
-        game.run_frame();
-    }
+    for (std::uint64_t f = 1; f <= frames && !game.ended(); ++f) session.step();
 }
 
 }  // namespace tb::replay

@@ -41,6 +41,19 @@ bool to_frame(std::string_view word, std::uint64_t& out) {
 
 }  // namespace
 
+AdEvent read_ad_event(const nlohmann::ordered_json& map) {
+    AdEvent event;
+    const auto type = map.find("type");
+    if (type == map.end())
+        event.type = AdEventType::None;
+    else if (type->is_string())
+        event.type = ad_event_type(type->get_ref<const std::string&>());
+    else
+        event.type = AdEventType::Other;
+    event.map = map.dump();
+    return event;
+}
+
 std::vector<ScriptLine> parse_script(std::string_view text, const std::string& file) {
     std::vector<ScriptLine> lines;
     int number = 0;
@@ -74,12 +87,14 @@ std::vector<ScriptLine> parse_script(std::string_view text, const std::string& f
         const std::string_view verb = next_word(s);
         if (verb == "ad") {
             line.kind = LineKind::Ad;
+            nlohmann::ordered_json map;
             try {
-                line.ad = parse_ordered_json_strictly(s);
+                map = parse_ordered_json_strictly(s);
             } catch (const JsonTextError& e) {
                 fail(std::string("the ad event is not valid JSON: ") + e.what());
             }
-            if (!line.ad.is_object()) fail("the ad event must be a JSON object");
+            if (!map.is_object()) fail("the ad event must be a JSON object");
+            line.ad = read_ad_event(map);
             lines.push_back(std::move(line));
             continue;
         }

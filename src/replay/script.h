@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/ad_event.h"
+
 namespace tb::replay {
 
 // The last frame a script or a run may name: far more than any run plays (over half a year at
@@ -51,9 +53,13 @@ struct ScriptLine {
     // is taken at the frame the line applies.
     double x = 0, y = 0;
     std::string object;
-    nlohmann::ordered_json ad;  // for Ad lines
-    double number = 0;          // orientation, interstitial count, or loaded (0/1)
+    AdEvent ad;         // for Ad lines
+    double number = 0;  // orientation, interstitial count, or loaded (0/1)
 };
+
+// An SDK result given as JSON, as the game reads it: the type its "type" names (None without
+// one, Other when it is not text or not a name the game knows), and the map as compact JSON.
+AdEvent read_ad_event(const nlohmann::ordered_json& map);
 
 // Parses a whole script; lines must not go back in frame. Throws ScriptError("FILE:LINE: ...").
 std::vector<ScriptLine> parse_script(std::string_view text, const std::string& file);

@@ -3,17 +3,13 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "runtime/ad_event.h"
 #include "runtime/ids.h"
 
 namespace tb {
 
 class Game;
 struct Instance;
-
-// The key/value map of one result of the advertising SDK.
-using AdEvent = nlohmann::ordered_json;
 
 using Handler = void (*)(Game&, Instance&);
 using AdHandler = void (*)(Game&, Instance&, const AdEvent&);

@@ -38,9 +38,9 @@ inline constexpr std::array<SayAgainRow, 1> kSayAgainButtons{{
 
 // The results of the advertising SDK after which the question is said again: the full-screen
 // ad that covered the game has gone, or it never came.
-inline constexpr std::array<std::string_view, 2> kSayAgainAfterAd{
-    "interstitial_dismissed",
-    "interstitial_show_failed",
+inline constexpr std::array<AdEventType, 2> kSayAgainAfterAd{
+    AdEventType::InterstitialDismissed,
+    AdEventType::InterstitialShowFailed,
 };
 
 // How far the room's own first question has come.
@@ -190,11 +190,8 @@ void pressed_anywhere(Game& game, Instance& self) {
 }
 
 void ad_event(Game& game, Instance& self, const AdEvent& event) {
-    const auto type = event.find("type");
-    if (type == event.end() || !type->is_string()) return;
-    const auto& name = type->get_ref<const std::string&>();
     bool again = false;
-    for (std::string_view t : kSayAgainAfterAd) again = again || t == name;
+    for (AdEventType t : kSayAgainAfterAd) again = again || t == event.type;
     // Before the room's question has begun, it is still to come whole.
     SayAgainVars& v = vars(self);
     if (!again || v.stage == kBeforeQuestion || celebrating(game, self)) return;

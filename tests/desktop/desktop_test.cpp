@@ -22,6 +22,7 @@
 #include "pointer_input.h"
 #include "replay/trace.h"
 #include "room_view.h"
+#include "session/session.h"
 
 #include "desktop_support.h"
 
@@ -361,15 +362,16 @@ TEST(HouseAds, TheCardClosesOnlyByAPressAndReleaseOnItsCloseControl) {
     std::ostream none(nullptr);
     replay::TraceRecorder platform(registry, none);
     HouseAds ads(ads::LocalFill::HouseAds);
-    Game game(registry, content, Platform{platform, platform, ads.sdk()}, 1);
-    game.start();
-    // Run frames, handing the SDK's results to the game, until the card is up.
-    std::uint64_t frame = 0;
+    session::Session session({
+        .registry = registry,
+        .content = content,
+        .services = Platform{platform, platform, ads.sdk()},
+        .local_ads = &ads.sdk(),
+    });
+    session.new_game(1).start();
+    // Run frames, the session handing the SDK's results to the game, until the card is up.
     auto run = [&](int frames) {
-        for (int i = 0; i < frames; ++i) {
-            ads.before_frame(game, ++frame);
-            game.run_frame();
-        }
+        for (int i = 0; i < frames; ++i) session.step();
     };
     ads.sdk().initialise();
     ads.sdk().load_interstitial();
