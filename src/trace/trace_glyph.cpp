@@ -141,7 +141,9 @@ void create_glyph(Game& game, Instance& self) {
     for (std::size_t i = 0; i < strokes.size(); ++i) {
         const Path path = strokes[i];
         const TracePoint start = path.front();
-        Instance& dot = game.create(row.start_dot, start.x, start.y, self.depth - kDotAbove);
+        // Where dots overlap, the dot of the stroke drawn first lies on top.
+        const double above = kDotAbove + 0.01 * static_cast<double>(strokes.size() - i);
+        Instance& dot = game.create(row.start_dot, start.x, start.y, self.depth - above);
         dot.image_speed = 0;
         dot.image_index = strokes.size() > 1 ? static_cast<double>(i + 1) : 0;
         dot.vars.emplace<TraceMarkVars>({static_cast<int>(i)});
