@@ -516,19 +516,28 @@ def build(content):
 
 
 # --------------------------------------------------------------------------------------------
-# The rooms, written with gen-content's own helpers (`g` is that script).
+# The rooms, written with gen-content's own helpers (scripts/gen_content/).
 
 TRACE_DEPTH = 5
 RUNS = [("obj_trace_letters", "Trace the letters", "trace_letters"),
         ("obj_trace_numbers", "Trace the numbers", "trace_numbers")]
 
 
-def add_runs(g):
+def add_runs():
     """The fourth menu page, its way in from the third, and the two tracing runs, after every
     other room of the order."""
+    import types
+    from gen_content import common, menus, pictures, room_kit
+    g = types.SimpleNamespace(
+        W=common.W, H=common.H, CONTENT=common.CONTENT, rooms=room_kit.rooms,
+        overview=room_kit.overview, inst=room_kit.inst, room=room_kit.room,
+        activity_furniture=room_kit.activity_furniture, activity_room=room_kit.activity_room,
+        place_say_again=lambda: room_kit.place_say_again(["obj_close_btn_4"]),
+        sprite=pictures.sprite, pic=pictures.pic, sprites=pictures.sprites,
+        object_sprites=pictures.object_sprites)
     for button, name, _ in RUNS:
-        g.CLOSE_OF[button] = "obj_close_btn_4"
-        g.RUN_NAME[button] = name
+        menus.CLOSE_OF[button] = "obj_close_btn_4"
+        menus.RUN_NAME[button] = name
     page3 = next(r for r in g.rooms if r["name"] == "rm_menu_03")
     page3["instances"].append(g.inst("obj_menu_more_btn", g.W - 70, 400, "spr_btn_next", -1))
     out = [g.inst("obj_load_banner", 0, 0), g.inst("obj_menu_close", 70, 70, "spr_btn_home", -1)]

@@ -222,6 +222,80 @@ std::uint64_t monkey_stream_start(std::uint64_t seed) {
     return Random(seed).next();
 }
 
+// One of the monkey's choices and how often it is made: of a table's choices, one is drawn with a
+// number below the table's total weight, the table read in its order.
+template <typename Choice>
+struct Weighted {
+    Choice choice;
+    std::size_t weight;
+};
+
+template <typename Choice, std::size_t N>
+constexpr std::size_t total_weight(const std::array<Weighted<Choice>, N>& table) {
+    std::size_t total = 0;
+    for (const auto& w : table) total += w.weight;
+    return total;
+}
+
+template <typename Choice, std::size_t N>
+constexpr Choice choice_at(const std::array<Weighted<Choice>, N>& table, std::size_t roll) {
+    for (const auto& w : table) {
+        if (roll < w.weight) return w.choice;
+        roll -= w.weight;
+    }
+    return table.back().choice;
+}
+
+// What the child does when it is not holding a finger down or waiting, out of 100.
+enum class Action : std::uint8_t {
+    Tap,
+    TapAnywhere,
+    Match,
+    Drag,
+    SlideOff,
+    StrayRelease,
+    LongHold,
+    Burst,
+    AdEvent,
+    Orientation,
+    SdkAnswer,
+    Watch,
+    Sweep,
+};
+constexpr std::array<Weighted<Action>, 13> kActions{{
+    {Action::Tap, 22},
+    {Action::TapAnywhere, 8},
+    {Action::Match, 18},
+    {Action::Drag, 8},
+    {Action::SlideOff, 6},
+    {Action::StrayRelease, 4},
+    {Action::LongHold, 2},
+    {Action::Burst, 7},
+    {Action::AdEvent, 7},
+    {Action::Orientation, 2},
+    {Action::SdkAnswer, 2},
+    {Action::Watch, 9},
+    {Action::Sweep, 5},
+}};
+
+// Each finger of a burst, out of 10.
+enum class BurstFinger : std::uint8_t { Tap, Press, Release, Move };
+constexpr std::array<Weighted<BurstFinger>, 4> kBurstFingers{{
+    {BurstFinger::Tap, 6},
+    {BurstFinger::Press, 2},
+    {BurstFinger::Release, 1},
+    {BurstFinger::Move, 1},
+}};
+
+// The "type" of an ad event, out of 10.
+enum class AdType : std::uint8_t { Known, Unknown, NotText, Missing };
+constexpr std::array<Weighted<AdType>, 4> kAdTypes{{
+    {AdType::Known, 7},
+    {AdType::Unknown, 1},
+    {AdType::NotText, 1},
+    {AdType::Missing, 1},
+}};
+
 }  // namespace
 
 Monkey::Monkey(const MonkeyOptions& options)
@@ -272,16 +346,20 @@ void Monkey::burst(Game& game) {
         } else {
             std::tie(x, y) = random_point(game);
         }
-        const auto roll = below(10);
-        if (roll < 6) {
-            game.queue_pointer({PointerAction::Press, x, y});
-            game.queue_pointer({PointerAction::Release, x, y});
-        } else if (roll < 8) {
-            game.queue_pointer({PointerAction::Press, x, y});
-        } else if (roll < 9) {
-            game.queue_pointer({PointerAction::Release, x, y});
-        } else {
-            game.queue_pointer({PointerAction::Move, x, y});
+        switch (choice_at(kBurstFingers, below(total_weight(kBurstFingers)))) {
+            case BurstFinger::Tap:
+                game.queue_pointer({PointerAction::Press, x, y});
+                game.queue_pointer({PointerAction::Release, x, y});
+                break;
+            case BurstFinger::Press:
+                game.queue_pointer({PointerAction::Press, x, y});
+                break;
+            case BurstFinger::Release:
+                game.queue_pointer({PointerAction::Release, x, y});
+                break;
+            case BurstFinger::Move:
+                game.queue_pointer({PointerAction::Move, x, y});
+                break;
         }
     }
     ++m_counts.bursts;
@@ -299,28 +377,33 @@ void Monkey::ad_event(Game& game) {
     static constexpr std::array<const char*, 5> kUnknown{"banner_clicked", "", "Initialised",
                                                          "initialised ", "interstitial"};
     nlohmann::ordered_json event = nlohmann::ordered_json::object();
-    const auto roll = below(10);
-    if (roll < 7) {
-        event["type"] = kTypes[below(kTypes.size())];
-    } else if (roll < 8) {
-        event["type"] = kUnknown[below(kUnknown.size())];
-    } else if (roll < 9) {
-        // A "type" that is not text at all.
-        switch (below(4)) {
-            case 0:
-                event["type"] = 3;
-                break;
-            case 1:
-                event["type"] = nullptr;
-                break;
-            case 2:
-                event["type"] = nlohmann::ordered_json::array({"initialised"});
-                break;
-            default:
-                event["type"] = nlohmann::ordered_json{{"name", "initialised"}};
-                break;
-        }
-    }  // else: no "type" at all
+    switch (choice_at(kAdTypes, below(total_weight(kAdTypes)))) {
+        case AdType::Known:
+            event["type"] = kTypes[below(kTypes.size())];
+            break;
+        case AdType::Unknown:
+            event["type"] = kUnknown[below(kUnknown.size())];
+            break;
+        case AdType::NotText:
+            // A "type" that is not text at all.
+            switch (below(4)) {
+                case 0:
+                    event["type"] = 3;
+                    break;
+                case 1:
+                    event["type"] = nullptr;
+                    break;
+                case 2:
+                    event["type"] = nlohmann::ordered_json::array({"initialised"});
+                    break;
+                default:
+                    event["type"] = nlohmann::ordered_json{{"name", "initialised"}};
+                    break;
+            }
+            break;
+        case AdType::Missing:
+            break;
+    }
     if (chance(40)) {
         event["errorCode"] = static_cast<int>(below(5));
         event["errorMessage"] = "No fill";
@@ -367,99 +450,126 @@ void Monkey::act(Game& game, TraceRecorder& platform) {
         return;
     }
     m_wait = chance(30) ? 0 : static_cast<int>(below(12));
-    const auto roll = below(100);
-    if (roll < 22) {
-        // A tap on something that takes taps, on its centre or anywhere on its box.
-        const Instance* target = pick(tappable);
-        if (!target && !all.empty()) target = all[below(all.size())].get();
-        if (!target) return;
-        auto [x, y] = centre(game, *target);
-        if (auto box = game.bounding_box(*target); box && chance(50)) {
-            x = uniform(box->left, box->right);
-            y = uniform(box->top, box->bottom);
-        }
-        game.queue_pointer({PointerAction::Press, x, y});
-        game.queue_pointer({PointerAction::Release, x, y});
-        ++m_counts.taps;
-    } else if (roll < 30) {
-        auto [x, y] = random_point(game);
-        game.queue_pointer({PointerAction::Press, x, y});
-        game.queue_pointer({PointerAction::Release, x, y});
-        ++m_counts.taps;
-    } else if (roll < 48) {
-        // A piece carried onto a shadow it fits, when there is one.
-        for (int tries = 0; tries < 4; ++tries) {
-            const Instance* piece = pick(pieces);
-            if (!piece) break;
-            const drag::Piece* p = drag::piece_of(game.kind_of(*piece));
-            const Instance* shadow = game.first_instance(p->shadows[below(p->shadows.size())]);
-            if (!shadow) continue;
-            auto [x, y] = centre(game, *piece);
-            auto [tx, ty] = centre(game, *shadow);
-            start_hold(game, x, y, tx, ty, false);
-            ++m_counts.matches;
-            return;
-        }
-        m_wait = 0;
-    } else if (roll < 56) {
-        // Something dragged anywhere: onto a random place, or onto another thing.
-        const Instance* from = chance(60) ? pick(pieces) : pick(tappable);
-        if (!from) from = pick(tappable);
-        if (!from) return;
-        auto [x, y] = centre(game, *from);
-        auto [tx, ty] = random_point(game);
-        if (chance(50) && !all.empty()) std::tie(tx, ty) = centre(game, *all[below(all.size())]);
-        start_hold(game, x, y, tx, ty, false);
-        ++m_counts.drags;
-    } else if (roll < 62) {
-        // A press that slides off: the finger comes up away from what it pressed.
-        const Instance* from = pick(tappable);
-        if (!from) return;
-        auto [x, y] = centre(game, *from);
-        auto [tx, ty] = random_point(game);
-        start_hold(game, x, y, tx, ty, true);
-        ++m_counts.slides;
-    } else if (roll < 66) {
-        // A release with no press before it, over whatever is there, or over nothing.
-        auto [x, y] = random_point(game);
-        if (chance(50)) {
-            if (const Instance* target = pick(tappable)) std::tie(x, y) = centre(game, *target);
-        }
-        game.queue_pointer({PointerAction::Move, x, y});
-        game.queue_pointer({PointerAction::Release, x, y});
-        ++m_counts.stray_releases;
-    } else if (roll < 68) {
-        // A finger that rests a long time, then lifts.
-        const Instance* from = pick(tappable);
-        auto [x, y] = from ? centre(game, *from) : random_point(game);
-        start_hold(game, x, y, x, y, false);
-        m_hold_left = 30 + static_cast<int>(below(170));
-        ++m_counts.holds;
-    } else if (roll < 75) {
-        burst(game);
-    } else if (roll < 82) {
-        if (m_options.ad_events) ad_event(game);
-    } else if (roll < 84) {
-        platform.display_orientation = static_cast<double>(below(4));
-        ++m_counts.orientations;
-    } else if (roll < 86) {
-        if (m_options.ad_events) {
-            platform.interstitial_loaded = chance(50);
-            platform.interstitials = static_cast<int>(below(4));
-            ++m_counts.sdk_answers;
-        }
-    } else if (roll < 95) {
-        // The child watches: the prompt speaks, a celebration runs its course.
-        m_wait = 30 + static_cast<int>(below(200));
-        ++m_counts.waits;
-    } else {
-        // Every button and piece of the room, one after another, in one frame.
-        for (const Instance* inst : tappable) {
-            auto [x, y] = centre(game, *inst);
+    switch (choice_at(kActions, below(total_weight(kActions)))) {
+        case Action::Tap: {
+            // A tap on something that takes taps, on its centre or anywhere on its box.
+            const Instance* target = pick(tappable);
+            if (!target && !all.empty()) target = all[below(all.size())].get();
+            if (!target) return;
+            auto [x, y] = centre(game, *target);
+            if (auto box = game.bounding_box(*target); box && chance(50)) {
+                x = uniform(box->left, box->right);
+                y = uniform(box->top, box->bottom);
+            }
             game.queue_pointer({PointerAction::Press, x, y});
             game.queue_pointer({PointerAction::Release, x, y});
+            ++m_counts.taps;
+            break;
         }
-        ++m_counts.sweeps;
+        case Action::TapAnywhere: {
+            auto [x, y] = random_point(game);
+            game.queue_pointer({PointerAction::Press, x, y});
+            game.queue_pointer({PointerAction::Release, x, y});
+            ++m_counts.taps;
+            break;
+        }
+        case Action::Match: {
+            // A piece carried onto a shadow it fits, when there is one.
+            for (int tries = 0; tries < 4; ++tries) {
+                const Instance* piece = pick(pieces);
+                if (!piece) break;
+                const drag::Piece* p = drag::piece_of(game.kind_of(*piece));
+                const Instance* shadow = game.first_instance(p->shadows[below(p->shadows.size())]);
+                if (!shadow) continue;
+                auto [x, y] = centre(game, *piece);
+                auto [tx, ty] = centre(game, *shadow);
+                start_hold(game, x, y, tx, ty, false);
+                ++m_counts.matches;
+                return;
+            }
+            m_wait = 0;
+            break;
+        }
+        case Action::Drag: {
+            // Something dragged anywhere: onto a random place, or onto another thing.
+            const Instance* from = chance(60) ? pick(pieces) : pick(tappable);
+            if (!from) from = pick(tappable);
+            if (!from) return;
+            auto [x, y] = centre(game, *from);
+            auto [tx, ty] = random_point(game);
+            if (chance(50) && !all.empty())
+                std::tie(tx, ty) = centre(game, *all[below(all.size())]);
+            start_hold(game, x, y, tx, ty, false);
+            ++m_counts.drags;
+            break;
+        }
+        case Action::SlideOff: {
+            // A press that slides off: the finger comes up away from what it pressed.
+            const Instance* from = pick(tappable);
+            if (!from) return;
+            auto [x, y] = centre(game, *from);
+            auto [tx, ty] = random_point(game);
+            start_hold(game, x, y, tx, ty, true);
+            ++m_counts.slides;
+            break;
+        }
+        case Action::StrayRelease: {
+            // A release with no press before it, over whatever is there, or over nothing.
+            auto [x, y] = random_point(game);
+            if (chance(50)) {
+                if (const Instance* target = pick(tappable)) std::tie(x, y) = centre(game, *target);
+            }
+            game.queue_pointer({PointerAction::Move, x, y});
+            game.queue_pointer({PointerAction::Release, x, y});
+            ++m_counts.stray_releases;
+            break;
+        }
+        case Action::LongHold: {
+            // A finger that rests a long time, then lifts.
+            const Instance* from = pick(tappable);
+            auto [x, y] = from ? centre(game, *from) : random_point(game);
+            start_hold(game, x, y, x, y, false);
+            m_hold_left = 30 + static_cast<int>(below(170));
+            ++m_counts.holds;
+            break;
+        }
+        case Action::Burst: {
+            burst(game);
+            break;
+        }
+        case Action::AdEvent: {
+            if (m_options.ad_events) ad_event(game);
+            break;
+        }
+        case Action::Orientation: {
+            platform.display_orientation = static_cast<double>(below(4));
+            ++m_counts.orientations;
+            break;
+        }
+        case Action::SdkAnswer: {
+            if (m_options.ad_events) {
+                platform.interstitial_loaded = chance(50);
+                platform.interstitials = static_cast<int>(below(4));
+                ++m_counts.sdk_answers;
+            }
+            break;
+        }
+        case Action::Watch: {
+            // The child watches: the prompt speaks, a celebration runs its course.
+            m_wait = 30 + static_cast<int>(below(200));
+            ++m_counts.waits;
+            break;
+        }
+        case Action::Sweep: {
+            // Every button and piece of the room, one after another, in one frame.
+            for (const Instance* inst : tappable) {
+                auto [x, y] = centre(game, *inst);
+                game.queue_pointer({PointerAction::Press, x, y});
+                game.queue_pointer({PointerAction::Release, x, y});
+            }
+            ++m_counts.sweeps;
+            break;
+        }
     }
 }
 
