@@ -21,8 +21,6 @@ inline constexpr double kDotAbove = 3;
 inline constexpr double kGuideAbove = 4;
 inline constexpr int kArrowHeadings = 16;  // the arrow's pictures, a turn of 1/16 apart
 inline constexpr double kPulseReach = 0.18;
-// The pad reaches this far past the room's edges, where a finger may also come up.
-inline constexpr double kPadMargin = 120;
 
 struct GlyphRow {
     KindId pad, ink, start_dot, arrow, guide, say_again;
