@@ -278,6 +278,25 @@ def resample(points, step):
     return out
 
 
+def simplify(points, within):
+    """The fewest of the points that keep the path within `within` of them all (Douglas and
+    Peucker): straight runs become one chord, curves keep a point every few pixels."""
+    if len(points) < 3:
+        return list(points)
+    (ax, ay), (bx, by) = points[0], points[-1]
+    dx, dy = bx - ax, by - ay
+    n = math.hypot(dx, dy)
+    far, at = -1.0, 0
+    for k in range(1, len(points) - 1):
+        px, py = points[k]
+        d = abs(dy * (px - ax) - dx * (py - ay)) / n if n else math.hypot(px - ax, py - ay)
+        if d > far:
+            far, at = d, k
+    if far <= within:
+        return [points[0], points[-1]]
+    return simplify(points[:at + 1], within)[:-1] + simplify(points[at:], within)
+
+
 def densify(points, most):
     """The points with more put on the chords longer than `most`."""
     out = [points[0]]
@@ -375,8 +394,6 @@ def _strokes_of(job):
 GLYPH_H = 480          # drawn height of a glyph in the room, room pixels
 MOST_W = 880           # and its widest
 CENTRE = (640, 445)
-PALE = "#e9e0f0"       # the track
-PALE_EDGE = "#cdbfdc"
 INK = "#3d8ee8"
 START = "#5cc15c"
 PLUM = "#3b2a4a"
@@ -408,15 +425,6 @@ def write(content, rel, text):
     if old != text:
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
-
-
-def track_svg(d, box, margin):
-    l, t, r, b = box
-    w, h = r - l + 2 * margin, b - t + 2 * margin
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{fmt(w)}" height="{fmt(h)}" '
-            f'viewBox="{fmt(l - margin)} {fmt(t - margin)} {fmt(w)} {fmt(h)}">\n'
-            f'  <path d="{d}" fill="{PALE}" stroke="{PALE_EDGE}" stroke-width="2.5" '
-            'stroke-linejoin="round" stroke-linecap="round"/>\n</svg>\n')
 
 
 def digit_path(ch, x, y, height):
@@ -480,7 +488,7 @@ def category_icon(content, name, colour, glyph_pictures):
 
 def build(content):
     """Writes the tracing pictures and returns, for each glyph in run order,
-    (name, thing, track picture, sprite, strokes in room pixels)."""
+    (name, thing, sprite, strokes in room pixels)."""
     global _content
     _content = content
     part_pictures(content)
@@ -491,25 +499,23 @@ def build(content):
     with concurrent.futures.ProcessPoolExecutor(max_workers=8) as pool:
         laid = list(pool.map(_strokes_of, jobs))
     out = []
-    margin = 6
     for (name, picture, thing, _), (strokes, box) in zip(todo, laid):
-        d, _ = read_picture(os.path.join(content, picture))
-        rel = f"pictures/trace/{name}.svg"
-        write(content, rel, track_svg(d, box, margin))
+        # The track is the glyph's own picture drawn as a flat silhouette (the boards' shadow
+        # look), so that it costs no picture of its own; the origin is the middle of its ink.
+        aw, ah = read_picture(os.path.join(content, picture))[1]
         l, t, r, b = box
         scale = min(GLYPH_H / (b - t), MOST_W / (r - l))
-        w, h = (r - l + 2 * margin) * scale, (b - t + 2 * margin) * scale
-        sprite = {"width": round(w), "height": round(h), "origin": [round(w) / 2, round(h) / 2],
-                  "ink": [round(margin * scale, 1), round(margin * scale, 1),
-                          round(w - margin * scale, 1), round(h - margin * scale, 1)],
-                  "picture": rel}
+        sprite = {"width": round(aw * scale), "height": round(ah * scale),
+                  "origin": [round((l + r) / 2 * scale, 1), round((t + b) / 2 * scale, 1)],
+                  "ink": [round(l * scale, 1), round(t * scale, 1), round(r * scale, 1), round(b * scale, 1)],
+                  "picture": picture, "silhouette": True}
         cx, cy = (l + r) / 2, (t + b) / 2
 
         def room_point(p):
-            return [round(CENTRE[0] + (p[0] - cx) * scale, 1), round(CENTRE[1] + (p[1] - cy) * scale, 1)]
+            return [round(CENTRE[0] + (p[0] - cx) * scale), round(CENTRE[1] + (p[1] - cy) * scale)]
         room_strokes = []
         for s in strokes:
-            pts = [room_point(p) for p in densify(s, 14 / scale)]
+            pts = [room_point(p) for p in densify(simplify(s, 1.5 / scale), 30 / scale)]
             room_strokes.append(pts)
         out.append((name, thing, sprite, room_strokes))
     return out
@@ -564,6 +570,7 @@ def add_runs():
     glyph_list = build(g.CONTENT)
     runs = {"obj_trace_letters": [x for x in glyph_list if not x[0].startswith("number_")],
             "obj_trace_numbers": [x for x in glyph_list if x[0].startswith("number_")]}
+    glyphs_placed = []
     for button, run_name, _ in RUNS:
         listing = []
         for k, (name, thing, spr, strokes) in enumerate(runs[button]):
@@ -578,8 +585,14 @@ def add_runs():
             out.append(g.inst(prompt, g.W / 2, 90))
             glyph = g.inst("obj_trace_glyph", CENTRE[0], CENTRE[1], f"spr_trace_{name}", TRACE_DEPTH)
             glyph["strokes"] = strokes
-            out.append(glyph)
             g.activity_room(f"rm_trace_{name}", out, "quiz")
+            glyphs_placed.append((g.rooms[-1], glyph))
             listing.append((f"rm_trace_{name}", f"trace {thing}: {len(strokes)} stroke{'s' if len(strokes) > 1 else ''}"))
+        # The say-again button's place is found clear of the run's other pictures; the glyph's
+        # silhouette sprite is its whole artboard, mostly empty, and its ink stands well clear
+        # of the buttons (its start dots are measured by --validate).
         g.place_say_again()
+        for r, glyph in glyphs_placed:
+            r["instances"].append(glyph)
+        glyphs_placed.clear()
         g.overview.append((run_name, listing))

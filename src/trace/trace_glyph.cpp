@@ -93,18 +93,25 @@ void follow(Game& game, Instance& self, TraceVars& v, double x, double y) {
     if (v.done || v.stroke >= static_cast<int>(strokes.size())) return;
     const Path path = strokes[static_cast<std::size_t>(v.stroke)];
     const double length = path_length(path);
-    const Nearest n =
-        nearest_between(path, x, y, std::max(0.0, v.along - 2 * kBackReach), v.along + kAheadReach);
-    if (n.distance > tolerance_after(v.slips)) {
-        v.drawing = false;
-        ++v.slips;
-        return;
+    // The ink goes on a stretch at a time towards the finger, for a finger that moved fast.
+    for (int stretch = 0; stretch < kCatchUp; ++stretch) {
+        const Nearest n = nearest_between(path, x, y, std::max(0.0, v.along - 2 * kBackReach),
+                                          v.along + kAheadReach);
+        if (n.distance > tolerance_after(v.slips)) {
+            // Off the track: a slip when the finger itself strayed, not when the ink has only
+            // come as near to it as it can.
+            if (stretch > 0) break;
+            v.drawing = false;
+            ++v.slips;
+            return;
+        }
+        if (n.along < v.along - kBackReach) {
+            v.drawing = false;
+            return;
+        }
+        if (n.along <= v.along) break;
+        v.along = n.along;
     }
-    if (n.along < v.along - kBackReach) {
-        v.drawing = false;
-        return;
-    }
-    v.along = std::max(v.along, n.along);
     if (v.along >= length - kEndSlack) v.along = length;
     lay_ink(game, self, v, path);
     if (v.along >= length) finish_stroke(game, self, v);

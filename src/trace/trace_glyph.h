@@ -7,12 +7,12 @@
 //   question is said again, a guide dot travels the first stroke not yet drawn, once.
 // - A press within `kStartReach` of where the stroke's ink ends (its start dot, before any ink)
 //   starts drawing. While the finger stays within the tolerance of the stroke's path, the ink
-//   follows it along the path as far as it has come, never more than `kAheadReach` past the ink
-//   in one frame and never back. A finger further than the tolerance from the path stops the
-//   ink, silently, until it lifts and touches near the ink's end again; the tolerance widens by
-//   `kToleranceStep` after each such slip, to `kMostTolerance`. A finger that goes back along
-//   the path more than `kBackReach` behind the ink (rubbing to and fro) stops the ink in the
-//   same way, but widens nothing. Lifting keeps the ink.
+//   follows it along the path as far as it has come, never more than `kCatchUp` stretches of
+//   `kAheadReach` past the ink in one frame and never back. A finger further than the tolerance
+//   from the path stops the ink, silently, until it lifts and touches near the ink's end again; the
+//   tolerance widens by `kToleranceStep` after each such slip, to `kMostTolerance`. A finger that
+//   goes back along the path more than `kBackReach` behind the ink (rubbing to and fro) stops the
+//   ink in the same way, but widens nothing. Lifting keeps the ink.
 // - A stroke is done when its ink comes within `kEndSlack` of its end; the next stroke's start
 //   dot then pulses (a finger already there draws on). When the last stroke is done the room
 //   is celebrated, with the praise, and moves on like every room.
@@ -28,7 +28,8 @@ inline constexpr double kFirstTolerance = 66;  // room pixels from the path, bef
 inline constexpr double kToleranceStep = 8;
 inline constexpr double kMostTolerance = 98;
 inline constexpr double kStartReach = 44;  // how near the ink's end a touch draws on
-inline constexpr double kAheadReach = 32;  // the most the ink goes on in one frame
+inline constexpr double kAheadReach = 32;  // the most the ink goes on in one stretch
+inline constexpr int kCatchUp = 4;         // stretches in one frame, towards a fast finger
 inline constexpr double kBackReach = 40;   // a finger further back along the path than this
                                            // behind the ink is rubbing, not drawing
 inline constexpr double kEndSlack = 10;
