@@ -440,17 +440,17 @@ _content = None
 
 
 def part_pictures(content):
-    """The start dots (plain, then numbered 1 to 6), the arrows (16 headings), the ink, the
+    """The start dots (plain, then numbered 1 to 4), the arrows (8 headings), the ink, the
     guide dot."""
     head = '<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">\n'
-    for k in range(7):
+    for k in range(5):
         number = digit_path(str(k), 50, 51, 42) if k else ""
         write(content, f"pictures/trace/start_{k}.svg", head +
               f'  <circle cx="50" cy="50" r="44" fill="{START}" stroke="{WHITE}" stroke-width="8"/>\n'
               + (f"  {number}\n" if number else f'  <circle cx="50" cy="50" r="12" fill="{WHITE}"/>\n')
               + "</svg>\n")
-    for k in range(16):
-        a = 2 * math.pi * k / 16
+    for k in range(8):
+        a = 2 * math.pi * k / 8
         def at(fx, fy):
             return (50 + fx * math.cos(a) - fy * math.sin(a), 50 + fx * math.sin(a) + fy * math.cos(a))
         pts = [at(30, 0), at(-14, -26), at(-4, 0), at(-14, 26)]
@@ -515,7 +515,7 @@ def build(content):
             return [round(CENTRE[0] + (p[0] - cx) * scale), round(CENTRE[1] + (p[1] - cy) * scale)]
         room_strokes = []
         for s in strokes:
-            pts = [room_point(p) for p in densify(simplify(s, 1.5 / scale), 30 / scale)]
+            pts = [room_point(p) for p in densify(simplify(s, 2.5 / scale), 30 / scale)]
             room_strokes.append(pts)
         out.append((name, thing, sprite, room_strokes))
     return out
@@ -554,8 +554,8 @@ def add_runs():
     g.room("rm_menu_04", out, "menu")
     g.overview.append(("Menus (tracing)", [("rm_menu_04", "categories: " + ", ".join(n for _, n, _ in RUNS)
                                             + "; reached by the next button of rm_menu_03")]))
-    part_sprites = {"obj_trace_start": ("spr_trace_start", [f"pictures/trace/start_{k}.svg" for k in range(7)], 84),
-                    "obj_trace_arrow": ("spr_trace_arrow", [f"pictures/trace/arrow_{k:02d}.svg" for k in range(16)], 64),
+    part_sprites = {"obj_trace_start": ("spr_trace_start", [f"pictures/trace/start_{k}.svg" for k in range(5)], 84),
+                    "obj_trace_arrow": ("spr_trace_arrow", [f"pictures/trace/arrow_{k:02d}.svg" for k in range(8)], 64),
                     "obj_trace_ink": ("spr_trace_ink", ["pictures/trace/ink.svg"], 72),
                     "obj_trace_guide": ("spr_trace_guide", ["pictures/trace/guide.svg"], 70)}
     for obj, (name, pictures, size) in part_sprites.items():

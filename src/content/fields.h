@@ -29,7 +29,7 @@ inline constexpr Range kPosition{-1e6, 1e6};  // x, y, depth, a sprite's origin 
 inline constexpr Range kScale{-100, 100};     // xscale, yscale, a sprite's animation speed
 inline constexpr double kLargestSpriteSide = 16384;
 // The strokes of a tracing instance: how many, and how many points each.
-inline constexpr std::size_t kMostStrokes = 6;
+inline constexpr std::size_t kMostStrokes = 4;  // the start dots are numbered 1 to 4
 inline constexpr std::size_t kMostStrokePoints = 400;
 
 // The content file's size limit: many times the game's own.

@@ -19,7 +19,7 @@ inline constexpr double kArrowAbove = 1;
 inline constexpr double kInkAbove = 2;
 inline constexpr double kDotAbove = 3;
 inline constexpr double kGuideAbove = 4;
-inline constexpr int kArrowHeadings = 16;  // the arrow's pictures, a turn of 1/16 apart
+inline constexpr int kArrowHeadings = 8;  // the arrow's pictures, an eighth of a turn apart
 inline constexpr double kPulseReach = 0.18;
 
 struct GlyphRow {

@@ -42,7 +42,7 @@ inline constexpr int kPulseFrames = 40;    // one swell and settle of the next s
 
 // The most instances a tracing glyph makes: the touch pad, the guide, a start dot and an arrow
 // a stroke, and the ink.
-inline constexpr int kMostMade = 2 + 2 * 6 + kMostInkDots + 6;
+inline constexpr int kMostMade = 2 + 2 * 4 + kMostInkDots + 4;
 
 // The sprite of the touch pad, which shows nothing.
 inline constexpr std::string_view kPadSprite = "spr_trace_pad";
