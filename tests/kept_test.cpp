@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "parents/kept.h"
 #include "parents/parents_data.h"
 #include "parents/settings.h"
@@ -43,6 +45,7 @@ TEST(Settings, ADamagedTextIsToldApartFromAnOlderOne) {
         {R"({"say_again_seconds": 12})", false},
         {R"({"no_full_screen_ads": 1})", false},
         {"\xff\xfe{}", false},
+        {R"({"voice_volume": 20, "voice_volume": 90})", false},  // which one? neither
     };
     for (const auto& [text, good] : cases)
         EXPECT_EQ(parents::settings_from_text(text).has_value(), good) << text;
@@ -60,11 +63,15 @@ struct MemoryStore final : parents::KeptStore {
         text = it->second;
         return Found::Read;
     }
-    bool write(std::string_view name, std::string_view text) override {
+    std::string write(std::string_view name, std::string_view text) override {
         texts[std::string(name)] = text;
-        return true;
+        ++writes;
+        return {};
     }
+    int writes = 0;
+    bool set_aside_fails = false;
     std::string set_aside(std::string_view name) override {
+        if (set_aside_fails) return {};
         const std::string aside = std::string(name) + ".damaged-1";
         auto it = texts.find(name);
         if (it != texts.end()) {
@@ -111,7 +118,7 @@ namespace {
 struct RefusingStore final : parents::KeptStore {
     std::vector<std::string> lines;
     Found read(std::string_view, std::string&) override { return Found::Missing; }
-    bool write(std::string_view, std::string_view) override { return false; }
+    std::string write(std::string_view, std::string_view) override { return "refused"; }
     std::string set_aside(std::string_view) override { return {}; }
     void log(std::string_view line) override { lines.emplace_back(line); }
 };
@@ -163,8 +170,9 @@ TEST(ParentsData, ADiskThatRefusesWritesKeepsThisSessionsSettings) {
     EXPECT_EQ(data.settings(), s);
     EXPECT_EQ(applied.calls, (std::vector<std::string>{"volumes 100 25", "volumes 0 25"}));
     EXPECT_EQ(store.lines, (std::vector<std::string>{
-                               "settings.json cannot be kept on this device; this session's "
-                               "choices still apply"}));
+                               "settings.json cannot be kept on this device (refused); this "
+                               "session's choices still apply"}));
+    EXPECT_FALSE(data.settings_kept());
 }
 
 // The effects of the two volumes are the rows of kind `effect` of the recordings' table.
@@ -186,6 +194,98 @@ TEST(SoundKinds, EffectsAreTheEffectRowsOfTheSoundsTable) {
     EXPECT_GT(says, 0);
     EXPECT_EQ(effects, std::vector<std::string>(parents::kEffectSounds.begin(),
                                                 parents::kEffectSounds.end()));
+}
+
+// What a later version keeps beside the settings stays through a rewrite, and so does the gate.
+TEST(ParentsData, FieldsTheGameDoesNotKnowAreKeptThroughAChange) {
+    MemoryStore store;
+    store.texts["settings.json"] =
+        R"({"version": 2, "voice_volume": 50, "theme": {"colour": "blue"}, "gate": {"wrong": 2}})";
+    parents::ParentsData data(store, game_registry(), Content{});
+    Settings s = data.settings();
+    s.voice_volume = 75;
+    data.change(s);
+    const nlohmann::json kept = nlohmann::json::parse(store.texts["settings.json"]);
+    EXPECT_EQ(kept["voice_volume"], 75);
+    EXPECT_EQ(kept["theme"], nlohmann::json({{"colour", "blue"}}));
+    EXPECT_EQ(kept["version"], 2);
+    EXPECT_EQ(kept["gate"]["wrong"], 2);
+    ASSERT_TRUE(data.gate());
+    EXPECT_EQ(data.gate()->wrong, 2);
+}
+
+// A text that cannot be read and cannot be set aside either (the web's storage refusing to be
+// read) is never written over: the session's choices apply, the corner is told, one line.
+TEST(ParentsData, ATextThatCouldNotBeSetAsideIsNeverWrittenOver) {
+    MemoryStore store;
+    store.texts["settings.json"] = R"({"voice_volume": 20})";
+    store.unreadable.insert("settings.json");
+    store.texts["progress.json"] = "damaged";
+    store.set_aside_fails = true;
+    parents::ParentsData data(store, game_registry(), Content{});
+    EXPECT_FALSE(data.settings_kept());
+    Settings s = data.settings();
+    s.voice_volume = 0;
+    data.change(s);
+    data.keep_gate({1, 0, 60, 0, 0});
+    EXPECT_EQ(data.settings(), s);
+    EXPECT_EQ(store.writes, 0);
+    EXPECT_EQ(store.texts["settings.json"], R"({"voice_volume": 20})");
+    ASSERT_EQ(store.lines.size(), 2u);
+    EXPECT_EQ(store.lines[0],
+              "settings.json cannot be read, and cannot be kept aside: it is left as it is, and "
+              "nothing is kept in its place this session; the defaults are used");
+}
+
+// The gate's lock is kept with the settings in the clock's seconds: taken back after a
+// restart with what is left of it, the whole of it again when the clock was set back.
+TEST(GateKept, TheLockSurvivesARestartAndAClockSetBack) {
+    MemoryStore store;
+    {
+        parents::ParentsData data(store, game_registry(), Content{});
+        parents::ParentalGate::Kept gate{0, 1, 120 * 60, 60 * 60};  // a minute's lock, just begun
+        data.keep_gate(parents::gate_kept_at(gate, 1'000'000));
+    }
+    parents::ParentsData again(store, game_registry(), Content{});
+    ASSERT_TRUE(again.gate());
+    struct Case {
+        std::int64_t now;
+        std::int64_t frames_left;
+    };
+    for (const Case& c : std::vector<Case>{{1'000'000, 3600},
+                                           {1'000'045, 900},
+                                           {1'000'060, 0},
+                                           {1'003'000, 0},
+                                           {999'000, 3600},  // the clock set back: all of it
+                                           {0, 3600}}) {
+        const parents::ParentalGate::Kept gate = parents::gate_at(*again.gate(), c.now);
+        EXPECT_EQ(gate.lock_frames_left, c.frames_left) << c.now;
+        EXPECT_EQ(gate.next_lock_frames, 120 * 60);
+        EXPECT_EQ(gate.lockouts, 1);
+    }
+    // A crafted lock lasts no longer than the gate's longest.
+    store.texts["settings.json"] = R"({"gate": {"locked_at": 5, "lock_seconds": 1e30}})";
+    parents::ParentsData crafted(store, game_registry(), Content{});
+    ASSERT_TRUE(crafted.gate());
+    EXPECT_EQ(parents::gate_at(*crafted.gate(), 5).lock_frames_left,
+              parents::ParentalGate::kLongestLockFrames);
+}
+
+// Two copies of the game, each a parent changing a different setting: both changes are kept.
+TEST(ParentsData, TwoCopiesChangingDifferentSettingsKeepBoth) {
+    MemoryStore store;
+    parents::ParentsData a(store, game_registry(), Content{});
+    parents::ParentsData b(store, game_registry(), Content{});
+    Settings s = a.settings();
+    s.voice_volume = 25;
+    a.change(s);
+    s = b.settings();
+    s.no_full_screen_ads = true;
+    b.change(s);
+    const auto kept = parents::settings_from_text(store.texts["settings.json"]);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->voice_volume, 25);
+    EXPECT_TRUE(kept->no_full_screen_ads);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "parents/gate_layout.h"
 #include "parents/number_words.h"
 #include "parents/parental_gate.h"
+#include "parents/parents_data.h"
 
 namespace tb::test {
 namespace {
@@ -326,6 +327,45 @@ TEST(ParentalGate, ThreeWrongAnswersShutItForAMinuteThenTwiceAsLong) {
     gate.open({LeaveAction::OpenUrl, "u"});
     for (int i = 0; i < 3; ++i) answer_wrong();
     EXPECT_EQ(gate.locked_seconds(), 60);
+}
+
+// A child who starts the game again after every wrong answer still has three tries in the first
+// minute: what the gate keeps (its wrong answers, its lock and the next lock's length) comes
+// back with each start, through the clock's seconds as the front ends keep it.
+TEST(ParentalGate, ItsLockAndWrongAnswersAreKeptAcrossRestarts) {
+    std::int64_t clock = 1'700'000'000;  // seconds
+    parents::GateKept kept;
+    int tries = 0;
+    std::uint64_t seed = 1;
+    for (std::int64_t second = 0; second < 60; second += 2) {
+        ParentalGate gate(seed++);
+        gate.restore(parents::gate_at(kept, clock));
+        gate.changed = [&] { kept = parents::gate_kept_at(gate.kept(), clock); };
+        gate.open({LeaveAction::Share, "link"});
+        if (gate.stage() == Stage::First) {
+            ++tries;
+            gate.type_digit(gate.answer() == 98 ? 8 : 9);
+            gate.type_digit(gate.answer() == 98 ? 7 : 8);
+        }
+        gate.tick(2 * 60);
+        clock += 2;
+    }
+    EXPECT_EQ(tries, 3);
+    EXPECT_EQ(kept.lockouts, 1);
+    // The second lock is twice as long, after a restart too.
+    ParentalGate later(99);
+    later.restore(parents::gate_at(kept, clock + 60));
+    later.open({LeaveAction::Share, "link"});
+    for (int i = 0; i < 3; ++i) {
+        later.type_digit(later.answer() == 98 ? 8 : 9);
+        later.type_digit(later.answer() == 98 ? 7 : 8);
+    }
+    EXPECT_EQ(later.locked_seconds(), 120);
+    // A gate that is up when another copy locks it turns locked.
+    ParentalGate up(7);
+    up.open({LeaveAction::Share, "link"});
+    up.restore(later.kept());
+    EXPECT_EQ(up.stage(), Stage::Locked);
 }
 
 // The keyboard alone: Tab goes round the ten keys and the close control, Enter chooses; the

@@ -3,8 +3,13 @@
 // shadows; the hardest rooms; the text it is kept as.
 #include <gtest/gtest.h>
 
+#include <map>
 #include "content/load.h"
 #include "drag_support.h"
+
+#include <nlohmann/json.hpp>
+
+#include "parents/parents_data.h"
 #include "parents/progress.h"
 #include "support.h"
 
@@ -150,15 +155,165 @@ TEST(Progress, KeptTextRoundTripsAndDamageIsFound) {
         {"{}", true},
         {R"({"activities": {"rm_x": {"finished": 2}}, "later": 1})", true},
         {R"({"activities": []})", false},
-        {R"({"activities": {"rm_x": {"finished": -1}}})", false},
-        {R"({"activities": {"rm_x": {"finished": 1, "first_try": 2}}})", false},
+        {R"({"activities": {"rm_x": {"finished": "3"}}})", false},
         {R"({"activities": {"rm_x": {"last_played": 20261224}}})", false},
-        {R"({"rooms": {"rm_x": {"wrong": 1.5}}})", false},
+        {R"({"rooms": {"rm_x": {"wrong": null}}})", false},
         {R"({"rooms": {"rm_x": 3}})", false},
         {"{\"rooms\": {", false},
+        // A key twice: which one would be meant?
+        {R"({"rooms": {"rm_x": {"wrong": 1, "wrong": 5}}})", false},
+        {R"({"rooms": {"rm_x": {"wrong": 1}, "rm_x": {"wrong": 2}}})", false},
     };
     for (const auto& [text, good] : cases)
         EXPECT_EQ(parents::progress_from_text(text).has_value(), good) << text;
+}
+
+// Whatever a count is kept as, it is read within the counts the game writes, so that a text the
+// game wrote is never refused on the next start.
+TEST(Progress, CountsAreClampedWhereTheyAreRead) {
+    struct Case {
+        const char* text;
+        ActivityRecord read;
+    };
+    const std::vector<Case> cases{
+        {R"({"finished": 1000000000, "first_try": 7})", {1'000'000'000, 7, ""}},
+        {R"({"finished": 1000000007})", {1'000'000'000, 0, ""}},
+        {R"({"finished": 18446744073709551615})", {1'000'000'000, 0, ""}},
+        {R"({"finished": 1e300, "first_try": 1e300})", {1'000'000'000, 1'000'000'000, ""}},
+        {R"({"finished": -1, "first_try": -5})", {0, 0, ""}},
+        {R"({"finished": 2.5, "first_try": 1})", {2, 1, ""}},
+        {R"({"finished": 1, "first_try": 2})", {1, 1, ""}},
+        {R"({"finished": 1, "last_played": "2026-12-24"})", {1, 0, "2026-12-24"}},
+    };
+    for (const Case& c : cases) {
+        const auto p =
+            parents::progress_from_text(std::string(R"({"activities": {"rm_x": )") + c.text + "}}");
+        ASSERT_TRUE(p) << c.text;
+        EXPECT_EQ(p->activities.at("rm_x"), c.read) << c.text;
+    }
+    // A count at the most, counted again, is written as the most and read back.
+    Progress most;
+    most.activities["rm_x"] = {parents::kMostCounted, parents::kMostCounted, ""};
+    most.rooms["rm_x"] = {parents::kMostCounted, parents::kMostCounted};
+    Progress more;
+    more.activities["rm_x"] = {7, 7, "2026-12-24"};
+    more.rooms["rm_x"] = {7, 7};
+    const std::string kept = parents::progress_text(most);
+    const auto text = parents::progress_text_over(more, &kept, nullptr);
+    ASSERT_TRUE(text);
+    const auto again = parents::progress_from_text(*text);
+    ASSERT_TRUE(again) << *text;
+    EXPECT_EQ(again->activities.at("rm_x"),
+              (ActivityRecord{parents::kMostCounted, parents::kMostCounted, "2026-12-24"}));
+    EXPECT_EQ(again->rooms.at("rm_x"), (RoomRecord{parents::kMostCounted, parents::kMostCounted}));
+}
+
+TEST(Progress, AHugeDayIsReadAsNone) {
+    const std::string day(1'000'000, '9');
+    const auto p = parents::progress_from_text(
+        R"({"activities": {"rm_find_room_01": {"finished": 3, "last_played": ")" + day + R"("}}})");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->activities.at("rm_find_room_01"), (ActivityRecord{3, 0, ""}));
+}
+
+// A compact text just within the reader's limit is written back within it, however much a
+// rewrite would indent it or its numbers grow.
+TEST(Progress, WhatIsWrittenIsAlwaysWithinTheReadersLimit) {
+    struct Case {
+        const char* what;
+        std::string room;  // one room's text, repeated until the limit is nearly reached
+    };
+    const std::vector<Case> cases{
+        {"compact", R"({"finished":3,"wrong":1})"},
+        {"counts that grow when written", R"({"finished":1e9,"wrong":1e9})"},
+        {"fields of a later version", R"({"finished":1,"wrong":0,"x":1e9,"y":[1,2,3]})"},
+    };
+    for (const Case& c : cases) {
+        std::string text = R"({"version":1,"activities":{},"rooms":{)";
+        for (int i = 0; text.size() < parents::kLargestKept - 200; ++i)
+            text += (i ? "," : "") + ("\"rm_" + std::to_string(i) + "\":") + c.room;
+        text += "}}";
+        ASSERT_LE(text.size(), parents::kLargestKept) << c.what;
+        ASSERT_TRUE(parents::progress_from_text(text)) << c.what;
+        Progress one;
+        one.activities["rm_find_room_01"] = {1, 1, "2026-12-24"};
+        one.rooms["rm_find_room_01"] = {1, 0};
+        Progress merged;
+        const auto written = parents::progress_text_over(one, &text, &merged);
+        ASSERT_TRUE(written) << c.what;
+        EXPECT_LE(written->size(), parents::kLargestKept) << c.what;
+        const auto read = parents::progress_from_text(*written);
+        ASSERT_TRUE(read) << c.what;
+        EXPECT_EQ(read->activities.at("rm_find_room_01"), (ActivityRecord{1, 1, "2026-12-24"}))
+            << c.what;
+        EXPECT_EQ(read->rooms.at("rm_find_room_01"), (RoomRecord{1, 0})) << c.what;
+    }
+}
+
+TEST(Progress, FieldsTheGameDoesNotKnowAreKeptThroughARewrite) {
+    const std::string kept =
+        R"({"version": 3, "stars": 12, "activities": {"rm_find_room_01": {"finished": 1, )"
+        R"("first_try": 1, "last_played": "2026-12-20", "seconds": 40}}, "rooms": )"
+        R"({"rm_find_room_01": {"finished": 1, "wrong": 0, "taps": [3]}}})";
+    Progress one;
+    one.activities["rm_find_room_01"] = {1, 0, "2026-12-24"};
+    one.rooms["rm_find_room_01"] = {1, 2};
+    const auto written = parents::progress_text_over(one, &kept, nullptr);
+    ASSERT_TRUE(written);
+    const nlohmann::json j = nlohmann::json::parse(*written);
+    EXPECT_EQ(j["stars"], 12);
+    EXPECT_EQ(j["version"], 3);
+    EXPECT_EQ(j["activities"]["rm_find_room_01"]["seconds"], 40);
+    EXPECT_EQ(j["activities"]["rm_find_room_01"]["finished"], 2);
+    EXPECT_EQ(j["activities"]["rm_find_room_01"]["last_played"], "2026-12-24");
+    EXPECT_EQ(j["rooms"]["rm_find_room_01"]["taps"], nlohmann::json::array({3}));
+    EXPECT_EQ(j["rooms"]["rm_find_room_01"]["wrong"], 2);
+}
+
+// A store in memory, shared by two copies of the game as the web's tabs share the page's storage.
+struct SharedStore final : parents::KeptStore {
+    std::map<std::string, std::string, std::less<>> texts;
+    Found read(std::string_view name, std::string& text) override {
+        auto it = texts.find(name);
+        if (it == texts.end()) return Found::Missing;
+        text = it->second;
+        return Found::Read;
+    }
+    std::string write(std::string_view name, std::string_view text) override {
+        texts[std::string(name)] = text;
+        return {};
+    }
+    std::string set_aside(std::string_view) override { return {}; }
+    void log(std::string_view) override {}
+};
+
+// Two copies at once: A finishes two rooms, B two, A one more: all five are kept, and each
+// copy's corner shows what both finished once it has kept its own.
+TEST(Progress, TwoCopiesAtOnceKeepEveryRoomBothFinished) {
+    SharedStore store;
+    parents::ParentsData a(store, game_registry(), builtin());
+    parents::ParentsData b(store, game_registry(), builtin());
+    auto finish = [](parents::ParentsData& copy) {
+        copy.watcher().set_today("2026-12-24");
+        replay::ReplayOptions options = frames(300);
+        options.start_room = "rm_find_room_01";
+        options.observer = &copy.watcher();
+        run_builtin(std::string("10") + kRight, options);
+    };
+    finish(a);
+    finish(a);
+    finish(b);
+    finish(b);
+    finish(a);
+    const auto kept = parents::progress_from_text(store.texts["progress.json"]);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->activities.at("rm_find_room_01"), (ActivityRecord{5, 5, "2026-12-24"}));
+    EXPECT_EQ(kept->rooms.at("rm_find_room_01"), (RoomRecord{5, 0}));
+    EXPECT_EQ(a.progress(), *kept);
+    // B reads again when told that another copy kept more (the web's storage event).
+    EXPECT_EQ(b.progress().activities.at("rm_find_room_01").finished, 4);
+    b.reread(parents::kProgressName);
+    EXPECT_EQ(b.progress(), *kept);
 }
 
 }  // namespace

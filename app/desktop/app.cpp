@@ -402,8 +402,8 @@ void Desktop::set_up_services() {
         m_gate, m_log,
         m_options.verbose ? DesktopSystem::DebugLog::Written : DesktopSystem::DebugLog::Quiet);
     m_system->set_gate_available([this] { return m_text->has_font(); });
-    m_parents =
-        std::make_unique<DesktopParents>(m_registry, m_content, m_ads.sdk(), *m_audio, m_log);
+    m_parents = std::make_unique<DesktopParents>(m_registry, m_content, m_ads.sdk(), *m_audio,
+                                                 m_gate, m_log);
     m_system->on_parents_corner([this] { m_parents->corner().open(); });
     update_orientation();
     m_start_clock.mark("parents");
@@ -510,6 +510,7 @@ void Desktop::loop() {
             take_screenshots_due();
         }
 
+        m_parents->poll();
         if (auto passed = m_gate.take_passed()) {
             m_note = m_system->carry_out(*passed);
             m_note_until = SDL_GetTicks() + kNoteMs;

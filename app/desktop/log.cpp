@@ -6,6 +6,7 @@
 namespace tb::desktop {
 
 void Log::line(std::string_view text) {
+    const std::lock_guard hold(m_lock);
     if (m_out) {
         *m_out << "tindlebox: " << text << std::endl;
         return;
@@ -17,7 +18,11 @@ void Log::line(std::string_view text) {
 }
 
 void Log::once(const std::string& key, std::string_view text) {
-    if (m_told.insert(key).second) line(text);
+    {
+        const std::lock_guard hold(m_lock);
+        if (!m_told.insert(key).second) return;
+    }
+    line(text);
 }
 
 }  // namespace tb::desktop

@@ -1,8 +1,10 @@
 // The desktop game's messages: one line each, on standard error unless told otherwise. A
-// problem that would repeat every frame (a picture that cannot be drawn) is told once.
+// problem that would repeat every frame (a picture that cannot be drawn) is told once. Lines
+// may come from the thread that keeps the parents' files as well as from the game's.
 #pragma once
 
 #include <iosfwd>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -23,6 +25,7 @@ class Log {
   private:
     std::ostream* m_out = nullptr;
     std::unordered_set<std::string> m_told;
+    std::mutex m_lock;
 };
 
 }  // namespace tb::desktop

@@ -205,6 +205,8 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
                           on ? kWhite : kInk);
             }
         }
+        if (!m_data.settings_kept())
+            draw_left_within(text, parents::kNotKeptLine, c.not_kept, c.text_size * 0.8, kInk);
         return;
     }
 

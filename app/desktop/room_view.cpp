@@ -44,7 +44,34 @@ void RoomView::prepare(const Game& game, const std::vector<DrawItem>& items, con
     for (const DrawItem& item : items) prepare_item(game.content(), item, now_ms);
 }
 
+// The bars beside the room (or above and below it) carry its background on, as the web's do:
+// its colour, or the background picture's outermost pixels drawn out to the window's edges.
+void RoomView::paint_bars() {
+    int out_w = 0, out_h = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &out_w, &out_h) != 0) return;
+    const Letterbox& box = m_box;
+    const double right = out_w - (box.x + box.width), below = out_h - (box.y + box.height);
+    const Rect bars[] = {{0, box.y, box.x + 1, box.height},
+                         {box.x + box.width - 1, box.y, right + 1, box.height},
+                         {box.x, 0, box.width, box.y + 1},
+                         {box.x, box.y + box.height - 1, box.width, below + 1}};
+    const bool has[] = {box.x > 0, right > 0, box.y > 0, below > 0};
+    int tw = 0, th = 0;
+    const bool picture =
+        m_background && SDL_QueryTexture(m_background, nullptr, nullptr, &tw, &th) == 0;
+    const SDL_Rect edges[] = {{0, 0, 1, th}, {tw - 1, 0, 1, th}, {0, 0, tw, 1}, {0, th - 1, tw, 1}};
+    for (int i = 0; i < 4; ++i) {
+        if (!has[i]) continue;
+        if (!picture || !m_background_opaque) fill_rect(m_renderer, bars[i], m_fill);
+        if (!picture) continue;
+        const SDL_FRect dest{static_cast<float>(bars[i].x), static_cast<float>(bars[i].y),
+                             static_cast<float>(bars[i].width), static_cast<float>(bars[i].height)};
+        SDL_RenderCopyF(m_renderer, m_background, &edges[i], &dest);
+    }
+}
+
 void RoomView::paint() {
+    paint_bars();
     const Letterbox& box = m_box;
     const SDL_Rect clip{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
                         static_cast<int>(std::lround(box.width)),

@@ -1,6 +1,7 @@
-// Draws the running room into the letterbox: its background (a colour or a picture), then
+// Draws the running room into the letterbox: its background (a colour or a picture), carried on
+// over the bars beside the room to the window's edges, then
 // every instance back to front, each sprite scaled about its origin by the instance's drawing
-// scale (a negative scale mirrors it) at its animation frame. Nothing is drawn outside the
+// scale (a negative scale mirrors it) at its animation frame. Nothing else is drawn outside the
 // room, and a picture wholly outside the room is not rasterised at all. An instance whose picture
 // cannot be drawn shows a soft placeholder of its size.
 //
@@ -56,6 +57,7 @@ class RoomView {
     };
     void prepare_background(const Room& room, std::uint32_t now_ms);
     void prepare_item(const Content& content, const DrawItem& item, std::uint32_t now_ms);
+    void paint_bars();
 
     SDL_Renderer* m_renderer;
     PictureCache& m_pictures;

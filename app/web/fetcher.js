@@ -11,6 +11,13 @@
 // A file is fetched once: asked for again while it comes, the same answer is shared, and a
 // more urgent ask moves it up the line.
 const NOW = 0, SOON = 1, FILL = 2;
+
+// How the page fetches its own files, the module and the content included: as a preload hint with
+// no crossorigin asks (index.html, make-site), so that each browser hands the fetch what the hint
+// fetched. A hint and a fetch that differ in mode or credentials are fetched twice: WebKit uses no
+// hint with crossorigin for a fetch of the page's own site, chromium none without it for a fetch
+// in the default cors mode. The files are the page's own, so "no-cors" loses nothing.
+const PAGE_FETCH = Object.freeze({mode: "no-cors", credentials: "include"});
 const LOADERS = 6;
 const FILLERS = 4;
 
@@ -75,7 +82,7 @@ class Fetcher {
         const fill = job.place === FILL;
         if (fill) this.filling++;
         const absolute = new URL(job.url, location.href).href;
-        const options = this.fetched.has(absolute) ? {cache: "force-cache"} : {};
+        const options = this.fetched.has(absolute) ? {...PAGE_FETCH, cache: "force-cache"} : PAGE_FETCH;
         fetch(job.url, options)
             .then((r) => {
                 if (!r.ok) throw new Error(`${r.status} ${r.statusText}`);

@@ -135,6 +135,17 @@ class WebGame {
         m_parents.data().on_say_again = [this](int seconds) {
             if (m_game) tap::set_say_again_delay(*m_game, seconds * parents::kRoomSpeedForSettings);
         };
+        // The gate's lock is kept with the settings: a reload does not open a locked gate, and
+        // a lock another tab kept shuts this one too.
+        if (const auto& kept = m_parents.data().gate())
+            m_gate.restore(parents::gate_at(*kept, clock_seconds()));
+        m_gate.changed = [this] {
+            m_parents.data().keep_gate(parents::gate_kept_at(m_gate.kept(), clock_seconds()));
+        };
+        m_parents.data().on_gate = [this](const parents::GateKept& kept) {
+            m_gate.restore(parents::gate_at(kept, clock_seconds()));
+            page_gate_changed();
+        };
     }
 
     const Scene& scene() const { return m_scene; }
@@ -577,6 +588,10 @@ EMSCRIPTEN_KEEPALIVE const char* tb_corner_state() {
 }
 EMSCRIPTEN_KEEPALIVE void tb_corner_choose(int row, int choice) {
     if (g_game) g_game->parents().choose(row, choice);
+}
+// Another tab kept the text of this name ("settings.json", "progress.json") anew.
+EMSCRIPTEN_KEEPALIVE void tb_kept_changed(const char* name) {
+    if (g_game && name) g_game->parents().data().reread(name);
 }
 
 // The running room, for the page's read-only debug hook.

@@ -4,7 +4,9 @@
 // as buttons, the chosen one pressed; a choice applies at once and is kept in the page's storage
 // by the module. Progress: a bar per activity (green the rooms right at the first try, blue the
 // others, as long as its rooms finished beside the most played activity's), its figures and the
-// day last played; the hardest rooms below. Also the gains of the two volumes.
+// day last played; the hardest rooms below. When the page's storage cannot keep the settings, one
+// line on Settings says so. What another tab of the game keeps (the page's `storage` event) is
+// read again by the module and shown. Also the gains of the two volumes.
 "use strict";
 
 const TindleboxParents = (() => {
@@ -73,6 +75,7 @@ const TindleboxParents = (() => {
       #parents .legend .swatch.all { background: #2458a8; }
       #parents .figures { font-size: 0.85em; white-space: nowrap; }
       #parents .hardest { margin: 0.3em 0 0; padding-left: 1.4em; }
+      #parents .not-kept { margin: 0.4em 0 0; font-weight: bold; }
     `;
 
     class Corner {
@@ -116,6 +119,18 @@ const TindleboxParents = (() => {
                 this.pressed = false;
             }, true);
             this.root.querySelector(".close").addEventListener("click", () => this.close());
+            // Another tab kept a text anew (null: it cleared the storage): the module reads it again.
+            window.addEventListener("storage", (e) => {
+                if (e.key !== null && !e.key.startsWith("tindlebox/")) return;
+                for (const name of e.key === null ? ["settings.json", "progress.json"] : [e.key.slice(10)]) {
+                    const size = this.module.lengthBytesUTF8(name) + 1;
+                    const at = this.module._malloc(size);
+                    this.module.stringToUTF8(name, at, size);
+                    this.module._tb_kept_changed(at);
+                    this.module._free(at);
+                }
+                if (this.up) this.render();
+            });
             for (const tab of this.root.querySelectorAll("[role=tab]"))
                 tab.addEventListener("click", () => this.show(tab.dataset.page));
             this.root.addEventListener("keydown", (e) => {
@@ -196,6 +211,13 @@ const TindleboxParents = (() => {
                 line.appendChild(choices);
                 into.appendChild(line);
             });
+            if (s.kept === false) {
+                const note = document.createElement("p");
+                note.className = "not-kept";
+                note.setAttribute("role", "status");
+                note.textContent = s.not_kept_line;
+                into.appendChild(note);
+            }
             if (focused) {
                 const again = into.querySelector(`[data-row="${focused[0]}"][data-choice="${focused[1]}"]`);
                 if (again) again.focus({preventScroll: true});

@@ -30,14 +30,17 @@ EM_JS(char*, page_kept_read, (const char* name, int* found), {
     return at;
 });
 EM_JS(int, page_kept_write, (const char* name, const char* text), {
+    // 1 kept, 2 the storage is full, 0 refused.
     try {
         window.localStorage.setItem("tindlebox/" + UTF8ToString(name), UTF8ToString(text));
         return 1;
     } catch (e) {
-        return 0;
+        return e && (e.name === "QuotaExceededError" || e.code === 22) ? 2 : 0;
     }
 });
 EM_JS(int, page_kept_set_aside, (const char* name, const char* aside), {
+    // The text is removed only once its copy is kept: a storage that cannot be read, or is
+    // too full for the copy, leaves it where it is.
     try {
         const s = window.localStorage, from = "tindlebox/" + UTF8ToString(name);
         const text = s.getItem(from);
@@ -56,6 +59,7 @@ EM_JS(bool, page_kept_has, (const char* name), {
     }
 });
 EM_JS(void, page_kept_log, (const char* line), { console.warn("tindlebox: " + UTF8ToString(line)); });
+EM_JS(double, page_clock_seconds, (), { return Math.floor(Date.now() / 1000); });
 EM_JS(char*, page_today, (), {
     const d = new Date();
     const two = (n) => String(n).padStart(2, "0");
@@ -81,8 +85,15 @@ KeptStore::Found PageStore::read(std::string_view name, std::string& text) {
     return found == 1 ? Found::Read : found == 2 ? Found::Unreadable : Found::Missing;
 }
 
-bool PageStore::write(std::string_view name, std::string_view text) {
-    return page_kept_write(std::string(name).c_str(), std::string(text).c_str()) != 0;
+std::string PageStore::write(std::string_view name, std::string_view text) {
+    switch (page_kept_write(std::string(name).c_str(), std::string(text).c_str())) {
+        case 1:
+            return {};
+        case 2:
+            return "the page's storage is full";
+        default:
+            return "the page's storage refused it";
+    }
 }
 
 std::string PageStore::set_aside(std::string_view name) {
@@ -112,6 +123,10 @@ void WebParents::update_day() {
     std::free(day);
 }
 
+std::int64_t clock_seconds() {
+    return static_cast<std::int64_t>(page_clock_seconds());
+}
+
 std::string WebParents::corner_state() const {
     using nlohmann::json;
     json rows = json::array();
@@ -133,7 +148,12 @@ std::string WebParents::corner_state() const {
                            {"number", h.number},
                            {"wrong", h.record.wrong},
                            {"finished", h.record.finished}});
-    return json{{"rows", rows}, {"activities", activities}, {"hardest", hardest}}.dump();
+    return json{{"rows", rows},
+                {"activities", activities},
+                {"hardest", hardest},
+                {"kept", m_data.settings_kept()},
+                {"not_kept_line", parents::kNotKeptLine}}
+        .dump();
 }
 
 void WebParents::choose(int row, int choice) {

@@ -16,7 +16,7 @@
 
     // Fetches a file whole, telling how many of its bytes have come so far.
     async function fetchBytes(url, onProgress) {
-        const response = await fetch(url);
+        const response = await fetch(url, PAGE_FETCH);
         if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
         // A compressed file's length does not tell how many bytes it unpacks to.
         const packed = response.headers.get("Content-Encoding");

@@ -58,8 +58,7 @@ def overview_doc():
              "Written by `scripts/gen-content` with `content/game.json`; edit the script, not this file.", "",
              f"{len(rooms)} rooms in this order. The game starts in `rm_title`. Every activity room has",
              "a close button back to the menu page that holds its category, restart, previous, next and",
-             "say again (beside the close button, or half way down an edge in a run where a board or a prompt's",
-             "picture reaches up there: in one place for the whole run);",
+             "say again (beside the close button, in the same place in every room);",
              "the first room of each run also shows a full-screen ad if one is ready. Menus show the banner,",
              "activity rooms hide it.", "",
              "Colour prompts left out (the Colours run has 30 rooms): " +

@@ -74,10 +74,10 @@ _unplaced = []  # the rooms of the run being built, waiting for their say-again 
 
 
 def say_again_places(close):
-    """Where the say-again button may stand, best first: on the close button's row beside it;
-    where that is not clear of a room's pictures (a board whose top row reaches up there), half
-    way down the left edge, then the right edge."""
-    return [(close["x"] + 1.5 * BTN, close["y"]), (close["x"], H / 2), (W - close["x"], H / 2)]
+    """Where the say-again button stands: on the close button's row beside it, in every room, so
+    that a child finds it where it always is. A run whose pictures reach up there is laid out
+    again, not given another place."""
+    return [(close["x"] + 1.5 * BTN, close["y"])]
 
 
 def place_say_again(close_buttons):

@@ -58,7 +58,7 @@ def quiz_run(button, questions, right_obj, background="quiz"):
     for k, q in enumerate(questions):
         out = activity_furniture(close_btn, k == 0)
         if q.get("prompt_sprite"):
-            out.append(inst(q["prompt"], W / 2, 215, q["prompt_sprite"], 0))
+            out.append(inst(q["prompt"], W / 2, q.get("prompt_y", 215), q["prompt_sprite"], 0))
             out += answers(right_obj, q["right"], q["wrong"], y=540, width=600)
         else:
             out.append(inst(q["prompt"], W / 2, 90))
@@ -189,7 +189,9 @@ def how_many():
         wrong = pick_wrong(n, range(1, 11), 2, avoid=[{n, n + 1}, {n, n - 1}])
         qs.append({"room": f"rm_how_many_{k}", "prompt": f"obj_how_many_{things}",
                    "asks": f"how many {scene}: {n}",
-                   "prompt_sprite": sprite(f"spr_how_many_{scene}", pic("how_many", f"{scene}_{n}"), (780, 330)),
+                   # The scene in room pixels as drawn, below the say-again button's row.
+                   "prompt_sprite": sprite(f"spr_how_many_{scene}", pic("how_many", f"{scene}_{n}"), (900, 280)),
+                   "prompt_y": 310,
                    "right": num_sprite(n, "small"),
                    "wrong": [num_sprite(m, "small") for m in wrong]})
     quiz_run("obj_how_many", qs, "obj_alphabet_main_a")
@@ -390,7 +392,7 @@ def finger_counting():
         wrong = pick_wrong(n, range(1, 11), 2, avoid=[{n, n + 1}, {n, n - 1}])
         qs.append({"room": f"rm_finger_counting_{k:02d}", "prompt": "obj_count_with_fingers",
                    "asks": f"count the fingers: {n}",
-                   "prompt_sprite": sprite(f"spr_hands_{n}", pic("hands", f"hands_{n}"), (600, 300)),
+                   "prompt_sprite": sprite(f"spr_hands_{n}", pic("hands", f"hands_{n}"), (560, 280)),
                    "right": num_sprite(n, "small"),
                    "wrong": [num_sprite(m, "small") for m in wrong]})
     quiz_run("obj_finger_counting", qs, "obj_alphabet_main_a")
@@ -402,7 +404,7 @@ def finger_counting():
 PHONICS = {
     "a": ("phonics/acorn", "acorn", "begins with \"ay\", the name the voice says (apple begins with another a)"),
     "b": ("things/ball", "ball", "begins with b's sound, heard at the start of its name \"bee\""),
-    "c": ("shapes/circle", "circle", "a soft c: begins with \"see\", the name the voice says (cat begins with k's sound)"),
+    "c": ("phonics/circle", "circle", "a soft c: begins with \"see\", the name the voice says (cat begins with k's sound)"),
     "d": ("animals/dog", "dog", "begins with d's sound, heard at the start of \"dee\""),
     "e": ("animals/eagle", "eagle", "begins with \"ee\", the name the voice says (egg begins with a short e)"),
     "f": ("animals/fish", "fish", "no child's word begins with \"ef\"; fish begins with f's sound, heard in its name"),

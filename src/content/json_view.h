@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/json_text.h"
+#include "host/json_text.h"
 
 namespace tb {
 

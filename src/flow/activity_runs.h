@@ -29,7 +29,7 @@ inline constexpr std::array<ActivityRun, 26> kActivityRuns{{
     {"Animals", "rm_animals_21", "rm_animals_01", "obj_animals"},
     {"How many", "rm_how_many_10", "rm_how_many_1", "obj_how_many"},
     {"Shapes", "rm_find_shape_triangle", "rm_find_shape_arrow", "obj_shapes"},
-    {"Colours", "rm_find_color_30", "rm_find_color_01", "obj_find_color"},
+    {"Colors", "rm_find_color_30", "rm_find_color_01", "obj_find_color"},
     {"Opposites", "rm_oppisite_10", "rm_oppisite_01", "obj_opposite"},
     {"Telling the time", "rm_clock_11", "rm_clock_01", "obj_time"},
     {"Vehicles", "rm_find_vehicles_09", "rm_find_vehicles_01", "obj_vehicles"},

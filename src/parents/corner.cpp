@@ -113,6 +113,7 @@ CornerLayout corner_layout(int out_width, int out_height) {
         c.figures[a] = {x + 35 * u, y, 11 * u, 3 * u};
     }
     c.hardest_title = {left + 3 * u, top + 57 * u, 20 * u, 3 * u};
+    c.not_kept = {left + 4 * u, top + 57 * u, 90 * u, 3 * u};
     for (std::size_t h = 0; h < kHardestShown; ++h)
         c.hardest[h] = {left + 22 * u + static_cast<double>(h) * 24.5 * u, top + 57 * u, 24 * u,
                         3 * u};

@@ -51,6 +51,8 @@ struct CornerLayout {
     std::array<Rect, kActivitiesShown> names, bars, figures;
     Rect hardest_title;
     std::array<Rect, kHardestShown> hardest;
+    // Settings: the line that says the settings cannot be kept on this device.
+    Rect not_kept;
     // What the bars' two colours mean: a swatch of each and its words.
     std::array<Rect, 2> legend_swatches, legend_words;
     // The choices' words are drawn at choice_text_size where the longest of a row fits its
@@ -68,6 +70,9 @@ struct CornerSpot {
 };
 CornerSpot corner_spot(const CornerLayout& layout, CornerPage page, double x, double y);
 bool operator==(const CornerSpot& a, const CornerSpot& b);
+
+// The line the Settings page shows when the settings cannot be kept.
+inline constexpr const char* kNotKeptLine = "Settings can't be kept on this device.";
 
 // Where a spot lies (an empty rectangle for Nothing).
 Rect spot_rect(const CornerLayout& layout, const CornerSpot& spot);

@@ -127,6 +127,7 @@ void ParentalGate::digit(int d) {
     m_lockouts = 0;
     m_next_lock = kFirstLockFrames;
     close();
+    if (changed) changed();
 }
 
 void ParentalGate::wrong_answer() {
@@ -135,6 +136,7 @@ void ParentalGate::wrong_answer() {
     if (++m_wrong < kWrongBeforeLock) {
         m_stage = Stage::First;
         ask_number();
+        if (changed) changed();
         return;
     }
     m_wrong = 0;
@@ -142,6 +144,24 @@ void ParentalGate::wrong_answer() {
     m_locked_until = m_frame + m_next_lock;
     m_next_lock = std::min(kLongestLockFrames, m_next_lock * 2);
     close();
+    if (changed) changed();
+}
+
+ParentalGate::Kept ParentalGate::kept() const {
+    return {m_wrong, m_lockouts, m_next_lock, std::max<std::int64_t>(0, m_locked_until - m_frame)};
+}
+
+void ParentalGate::restore(const Kept& kept) {
+    m_wrong = std::clamp(kept.wrong, 0, kWrongBeforeLock - 1);
+    m_lockouts = std::max(0, kept.lockouts);
+    m_next_lock = std::clamp(kept.next_lock_frames, kFirstLockFrames, kLongestLockFrames);
+    m_locked_until =
+        m_frame + std::clamp<std::int64_t>(kept.lock_frames_left, 0, kLongestLockFrames);
+    if ((m_stage == Stage::First || m_stage == Stage::Second) && m_frame < m_locked_until) {
+        m_stage = Stage::Locked;
+        m_typed.clear();
+        m_focus = kClose;
+    }
 }
 
 std::optional<LeaveRequest> ParentalGate::take_passed() {

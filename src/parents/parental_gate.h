@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -100,6 +101,22 @@ class ParentalGate {
     const LeaveRequest& request() const { return m_request; }
     // The number the gate waits for (for tests that play the grown-up).
     int answer() const { return m_number; }
+
+    // What the front end keeps of the gate, so that a restart does not open a locked gate or
+    // forget the wrong answers: in game frames; the front end turns it into the clock's time.
+    struct Kept {
+        int wrong = 0;
+        int lockouts = 0;
+        std::int64_t next_lock_frames = kFirstLockFrames;
+        std::int64_t lock_frames_left = 0;
+        bool operator==(const Kept&) const = default;
+    };
+    Kept kept() const;
+    // Takes back what was kept (values out of range brought within it). A gate that is up
+    // turns locked when the lock has time to run.
+    void restore(const Kept& kept);
+    // Called after each wrong answer and each pass: what is kept has changed.
+    std::function<void()> changed;
 
   private:
     void ask_number();

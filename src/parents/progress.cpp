@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "drag/piece.h"
 #include "flow/activity_runs.h"
+#include "parents/kept.h"
+#include "parents/kept_text.h"
 
 namespace tb::parents {
 namespace {
@@ -17,52 +17,157 @@ using nlohmann::json;
 // a tap on a piece, or a small slip of the finger, is not.
 constexpr double kDraggedAway = 40;
 
-bool is_count(const json& j, const char* key) {
-    return !j.contains(key) || (j[key].is_number_integer() && j[key].get<long long>() >= 0 &&
-                                j[key].get<long long>() <= 1'000'000'000);
+// A count as kept: any number, clamped to [0, kMostCounted] (a whole one: its whole part), so
+// that whatever a writer wrote is read back; nothing when it is no number.
+std::optional<int> count_in(const json& record, const char* key) {
+    if (!record.contains(key)) return 0;
+    const json& v = record[key];
+    if (v.is_number_unsigned())
+        return static_cast<int>(std::min<std::uint64_t>(v.get<std::uint64_t>(), kMostCounted));
+    if (v.is_number_integer())
+        return static_cast<int>(std::clamp<std::int64_t>(v.get<std::int64_t>(), 0, kMostCounted));
+    if (v.is_number_float())
+        return static_cast<int>(std::clamp(v.get<double>(), 0.0, double{kMostCounted}));
+    return std::nullopt;
 }
 
-int count_of(const json& j, const char* key) {
-    return j.contains(key) ? static_cast<int>(j[key].get<long long>()) : 0;
+int add_counts(int a, int b) {
+    return static_cast<int>(std::min<std::int64_t>(std::int64_t{a} + b, kMostCounted));
 }
 
-}  // namespace
-
-std::string progress_text(const Progress& p) {
-    json activities = json::object(), rooms = json::object();
-    for (const auto& [first_room, a] : p.activities)
-        activities[first_room] = {
-            {"finished", a.finished}, {"first_try", a.first_try}, {"last_played", a.last_played}};
-    for (const auto& [room, r] : p.rooms)
-        rooms[room] = {{"finished", r.finished}, {"wrong", r.wrong}};
-    return json{{"version", 1}, {"activities", activities}, {"rooms", rooms}}.dump(1) + "\n";
-}
-
-std::optional<Progress> progress_from_text(std::string_view text) {
-    const json j = json::parse(text, nullptr, false);
+// The progress in a kept text's JSON (nothing: damaged).
+std::optional<Progress> progress_of(const json& j) {
     if (!j.is_object()) return std::nullopt;
     Progress p;
     if (j.contains("activities")) {
         if (!j["activities"].is_object()) return std::nullopt;
         for (const auto& [key, a] : j["activities"].items()) {
-            if (!a.is_object() || !is_count(a, "finished") || !is_count(a, "first_try"))
-                return std::nullopt;
+            if (!a.is_object()) return std::nullopt;
+            const auto finished = count_in(a, "finished"), first_try = count_in(a, "first_try");
+            if (!finished || !first_try) return std::nullopt;
             if (a.contains("last_played") && !a["last_played"].is_string()) return std::nullopt;
-            ActivityRecord r{count_of(a, "finished"), count_of(a, "first_try"),
-                             a.value("last_played", std::string())};
-            if (r.first_try > r.finished) return std::nullopt;
-            p.activities[key] = r;
+            std::string day = a.value("last_played", std::string());
+            // A day is a few letters; anything longer is no day the game wrote.
+            if (day.size() > kLongestDay) day.clear();
+            p.activities[key] = {*finished, std::min(*first_try, *finished), std::move(day)};
         }
     }
     if (j.contains("rooms")) {
         if (!j["rooms"].is_object()) return std::nullopt;
         for (const auto& [key, r] : j["rooms"].items()) {
-            if (!r.is_object() || !is_count(r, "finished") || !is_count(r, "wrong"))
-                return std::nullopt;
-            p.rooms[key] = {count_of(r, "finished"), count_of(r, "wrong")};
+            if (!r.is_object()) return std::nullopt;
+            const auto finished = count_in(r, "finished"), wrong = count_in(r, "wrong");
+            if (!finished || !wrong) return std::nullopt;
+            p.rooms[key] = {*finished, *wrong};
         }
     }
     return p;
+}
+
+// The progress's text within the reader's limit: fields of a later version that do not fit
+// beside ours are let go first, then rooms last in the text other than those just counted.
+std::string progress_dump(json& j, const Progress& added) {
+    std::string text = kept_dump(j, 1);
+    if (!text.empty()) return text;
+    json ours = {{"version", 1}, {"activities", json::object()}, {"rooms", json::object()}};
+    for (const auto& [key, a] : j["activities"].items())
+        ours["activities"][key] = {{"finished", a["finished"]},
+                                   {"first_try", a["first_try"]},
+                                   {"last_played", a["last_played"]}};
+    std::size_t size = ours["activities"].dump().size();
+    json& rooms = ours["rooms"];
+    auto keep = [&](const std::string& key) {
+        if (rooms.contains(key)) return true;
+        const json& r = j["rooms"][key];
+        json room = {{"finished", r["finished"]}, {"wrong", r["wrong"]}};
+        size += json(key).dump().size() + room.dump().size() + 2;
+        if (size > kLargestKept - 1024) return false;
+        rooms[key] = std::move(room);
+        return true;
+    };
+    for (const auto& [key, r] : added.rooms) keep(key);
+    for (const auto& [key, r] : j["rooms"].items())
+        if (!keep(key)) break;
+    return kept_dump(ours, 1);
+}
+
+}  // namespace
+
+std::string progress_text(const Progress& p) {
+    return *progress_text_over(p, nullptr, nullptr);
+}
+
+std::optional<std::string> progress_text_over(const Progress& added, const std::string* current,
+                                              Progress* merged) {
+    json j = json::object();
+    Progress sum;
+    if (current) {
+        std::optional<json> read = kept_json(*current);
+        if (!read) return std::nullopt;
+        std::optional<Progress> kept = progress_of(*read);
+        if (!kept) return std::nullopt;
+        j = std::move(*read);
+        sum = std::move(*kept);
+    }
+    add_progress(sum, added);
+    // Ours written into what was kept, so that what a later version keeps beside them stays.
+    if (!j.contains("version") || !j["version"].is_number() || j["version"] < 1) j["version"] = 1;
+    if (!j.contains("activities")) j["activities"] = json::object();
+    if (!j.contains("rooms")) j["rooms"] = json::object();
+    for (const auto& [first_room, r] : sum.activities) {
+        json& at = j["activities"][first_room];
+        at["finished"] = r.finished;
+        at["first_try"] = r.first_try;
+        at["last_played"] = r.last_played;
+    }
+    for (const auto& [room, r] : sum.rooms) {
+        json& at = j["rooms"][room];
+        at["finished"] = r.finished;
+        at["wrong"] = r.wrong;
+    }
+    if (merged) *merged = std::move(sum);
+    return progress_dump(j, added);
+}
+
+std::optional<Progress> progress_from_text(std::string_view text) {
+    const std::optional<json> j = kept_json(text);
+    if (!j) return std::nullopt;
+    return progress_of(*j);
+}
+
+void add_progress(Progress& sum, const Progress& added) {
+    for (const auto& [first_room, a] : added.activities) {
+        ActivityRecord& r = sum.activities[first_room];
+        r.finished = add_counts(r.finished, a.finished);
+        r.first_try = std::min(r.finished, add_counts(r.first_try, a.first_try));
+        if (a.last_played.size() <= kLongestDay && a.last_played > r.last_played)
+            r.last_played = a.last_played;
+    }
+    for (const auto& [room, a] : added.rooms) {
+        RoomRecord& r = sum.rooms[room];
+        r.finished = add_counts(r.finished, a.finished);
+        r.wrong = add_counts(r.wrong, a.wrong);
+    }
+}
+
+Progress progress_since(const Progress& now, const Progress& before) {
+    Progress since;
+    for (const auto& [first_room, a] : now.activities) {
+        ActivityRecord b;
+        if (auto it = before.activities.find(first_room); it != before.activities.end())
+            b = it->second;
+        ActivityRecord d{std::max(0, a.finished - b.finished),
+                         std::max(0, a.first_try - b.first_try),
+                         a.last_played != b.last_played ? a.last_played : std::string()};
+        if (!(d == ActivityRecord{})) since.activities[first_room] = std::move(d);
+    }
+    for (const auto& [room, a] : now.rooms) {
+        RoomRecord b;
+        if (auto it = before.rooms.find(room); it != before.rooms.end()) b = it->second;
+        RoomRecord d{std::max(0, a.finished - b.finished), std::max(0, a.wrong - b.wrong)};
+        if (!(d == RoomRecord{})) since.rooms[room] = d;
+    }
+    return since;
 }
 
 std::vector<ActivityLine> activity_lines(const Progress& progress) {

@@ -39,9 +39,25 @@ struct Progress {
     bool operator==(const Progress&) const = default;
 };
 
-// The progress as the text kept on the device, and back (nothing when the text is damaged).
+// The most a count is kept as: a larger one is read as this, and counting stops there.
+inline constexpr int kMostCounted = 1'000'000'000;
+// The longest day kept ("2026-12-24"); a longer one is read as none.
+inline constexpr std::size_t kLongestDay = 16;
+
+// The progress as the text kept on the device, and back (nothing when the text is damaged: not
+// JSON, a key twice, a count that is no number, a record that is no object). A count is
+// clamped to [0, kMostCounted], first tries to the finishes, a day longer than kLongestDay read
+// as none; fields the game does not know are left as they are.
 std::string progress_text(const Progress& progress);
 std::optional<Progress> progress_from_text(std::string_view text);
+// The kept text `current` (nullptr: none) with `added` counted into it, its other fields kept,
+// within kLargestKept; `merged` is then what it holds. Nothing when `current` is damaged.
+std::optional<std::string> progress_text_over(const Progress& added, const std::string* current,
+                                              Progress* merged);
+// `added` counted into `sum` (counts stop at kMostCounted; the later day stays).
+void add_progress(Progress& sum, const Progress& added);
+// What was counted in `now` since `before` (which it grew from).
+Progress progress_since(const Progress& now, const Progress& before);
 
 // One line of the corner's picture: an activity in the order of the activity runs.
 struct ActivityLine {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "content/json_text.h"
+#include "host/json_text.h"
 
 namespace tb::replay {
 namespace {

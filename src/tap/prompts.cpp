@@ -105,7 +105,7 @@ inline constexpr PromptRule kPromptRules[] = {
      "obj_select_<name>",
      {"snd_select", 35, "snd_<name>"},
      kFruitsAndVegetables},
-    {"Colours",
+    {"Colors",
      "obj_find_<colour>_color_<thing>",
      {"snd_select_the", 55, "snd_<colour>_colour", 50, "snd_<thing>"},
      kColours},

@@ -214,8 +214,66 @@ TEST_F(Drawing, NothingIsDrawnOutsideTheRoom) {
     const Letterbox box = Letterbox::fit(1280, 800, 800, 400);
     ASSERT_DOUBLE_EQ(box.x, 80);
     view.draw(game, game.draw_list(), box, 0);
-    EXPECT_TRUE(near(pixel(70, 200), 0, 0, 0, 0)) << "the bar: " << rgb(pixel(70, 200));
+    // The bar carries the room's background colour on, not the sprite.
+    EXPECT_TRUE(near(pixel(70, 200), 0x10, 0x20, 0x30, 0)) << "the bar: " << rgb(pixel(70, 200));
     EXPECT_TRUE(near(pixel(90, 200), 0, 0, 255)) << "the room: " << rgb(pixel(90, 200));
+}
+
+// A background picture's edges, each its own colour: the sky along the top, the grass along the
+// bottom, a red left edge and a yellow right one.
+constexpr const char* kEdges =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="800" viewBox="0 0 1280 800">)"
+    R"(<rect width="1280" height="400" fill="#80c0ff"/><rect y="400" width="1280" height="400" )"
+    R"(fill="#40a040"/><rect width="40" height="800" fill="#ff0000"/>)"
+    R"(<rect x="1240" width="40" height="800" fill="#ffff00"/></svg>)";
+
+TEST(DrawingBars, TheBarsCarryTheBackgroundPictureOnToTheWindowsEdges) {
+    struct Case {
+        int width, height;
+        int x, y, r, g, b;  // a pixel in a bar and the colour the background's edge gives it
+    };
+    const Case cases[] = {
+        {800, 400, 10, 100, 0xff, 0, 0},      // a phone's shape: bars at the sides, red on the left
+        {800, 400, 795, 300, 0xff, 0xff, 0},  // and yellow on the right
+        {640, 520, 320, 4, 0x80, 0xc0, 0xff},    // a tablet's: the sky above the room
+        {640, 520, 320, 515, 0x40, 0xa0, 0x40},  // and the grass below
+    };
+    TempFolder folder;
+    folder.write("edges.svg", kEdges);
+    const Registry& registry = game_registry();
+    const Content content = parse_content(
+        R"({"rooms": [{"name": "rm_a", "width": 1280, "height": 800, "speed": 60,
+            "background": "edges.svg", "instances": []}], "sprites": {}})",
+        (folder.path() / "c.json").string(), registry);
+    for (const Case& c : cases) {
+        SDL_Surface* target =
+            SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(target, nullptr);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        std::ostream none(nullptr);
+        replay::TraceRecorder platform(registry, none);
+        Game game(registry, content, Platform{platform, platform, platform}, 1);
+        game.start();
+        std::ostringstream said;
+        Log log(said);
+        {
+            PictureCache pictures(renderer, folder.path(), log);
+            RoomView view(renderer, pictures, log);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            view.draw(game, game.draw_list(), Letterbox::fit(1280, 800, c.width, c.height), 0);
+            SDL_RenderPresent(renderer);
+        }
+        const auto* p =
+            static_cast<const std::uint8_t*>(target->pixels) + c.y * target->pitch + 4 * c.x;
+        const SDL_Color seen{p[0], p[1], p[2], p[3]};
+        EXPECT_TRUE(near(seen, c.r, c.g, c.b, 3))
+            << c.width << "x" << c.height << " at " << c.x << "," << c.y << ": " << rgb(seen);
+        EXPECT_EQ(said.str(), "");
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
 }
 
 // --- The picture cache.

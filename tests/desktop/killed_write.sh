@@ -27,8 +27,9 @@ play strace -f -qq -o "$work/strace.log" -e trace=rename,renameat,renameat2 \
   -e inject=rename,renameat,renameat2:signal=KILL "$game" 2>"$work/killed.log" || status=$?
 [ "$status" -ne 0 ] || fail "the game was not killed (no rename?)"
 cmp -s "$kept" "$work/old.json" || fail "the old progress.json is not whole: $(cat "$kept")"
-[ -f "$kept.new" ] || fail "no new file was being written"
-grep -q '"rm_find_room_01"' "$kept.new" || fail "the new file: $(cat "$kept.new")"
+fresh=$(ls "$kept".new-* 2>/dev/null | head -n 1)
+[ -n "$fresh" ] || fail "no new file was being written"
+grep -q '"rm_find_room_01"' "$fresh" || fail "the new file: $(cat "$fresh")"
 
 play "$game" 2>"$work/again.log" || fail "the game started again ended with $?: $(cat "$work/again.log")"
 # (A build without the voices says so for each recording: that is all it may say.)
@@ -41,5 +42,5 @@ assert p["activities"]["rm_find_room_01"]["first_try"] == 3, p
 assert p["rooms"]["rm_find_room_05"] == {"finished": 3, "wrong": 1}, p
 assert p["rooms"]["rm_find_room_01"] == {"finished": 1, "wrong": 0}, p
 PY
-[ ! -e "$kept.new" ] || fail "the new file was left behind"
+! ls "$kept".new-* >/dev/null 2>&1 || fail "the new file was left behind"
 echo "killed at the rename: the old progress whole; started again, old and new progress kept"

@@ -7,7 +7,7 @@
 // instances are where, and works out on its own where the room lies in the picture and where
 // each sprite falls. Then it checks:
 //   - the picture is not blank or of one colour;
-//   - outside the room (the letterbox bars) it is black;
+//   - outside the room (the letterbox bars) it is the room's background carried on;
 //   - the room's background shows where no instance is (its colour, or its picture);
 //   - each instance's picture is drawn at its place, at its size, mirrored if its scale is
 //     negative: the screenshot matches the picture rasterised here, pixel by pixel, where the
@@ -241,26 +241,46 @@ int main(int argc, char** argv) {
     const Area room_area{ox, oy, ox + room_w, oy + room_h};
     check.note("room at (" + fixed(ox) + ", " + fixed(oy) + ") scale " + fixed(scale * 100) + "%");
 
-    // The bars outside the room are black.
-    {
+    // The room's background: its colour, or its picture.
+    const std::optional<Rgba> ground = colour(r.background);
+    Image ground_picture;
+    if (!ground && !r.background.empty())
+        ground_picture = rasterise(folder / r.background, static_cast<int>(std::lround(room_w)),
+                                   static_cast<int>(std::lround(room_h)));
+    auto background_at = [&](int x, int y) -> Rgba {
+        if (ground) return *ground;
+        if (!ground_picture.empty())
+            return ground_picture.at(static_cast<int>((x - ox) / room_w * ground_picture.width()),
+                                     static_cast<int>((y - oy) / room_h * ground_picture.height()));
+        return Rgba{255, 255, 255, 255};
+    };
+    // The bars outside the room carry its background on: each is the colour of the room's edge
+    // beside it. (With the gate up they are dimmed with the rest.)
+    if (!gate) {
         int samples = 0, wrong = 0;
+        const int left = static_cast<int>(std::ceil(ox)), right = static_cast<int>(ox + room_w) - 1;
+        const int top = static_cast<int>(std::ceil(oy)), bottom = static_cast<int>(oy + room_h) - 1;
         for (int y = 0; y < H; y += 2)
             for (int x = 0; x < W; x += 2) {
                 if (room_area.contains(x, y, 1.5)) continue;
                 ++samples;
-                if (difference(shot.at(x, y), Rgba{0, 0, 0, 255}) > 4) ++wrong;
+                const Rgba edge =
+                    background_at(std::clamp(x, left, right), std::clamp(y, top, bottom));
+                if (difference(shot.at(x, y), edge) > (ground ? 4 : 24)) ++wrong;
             }
         if (samples > 0)
             check.note("bars: " + std::to_string(samples) + " pixels checked, " +
-                       std::to_string(wrong) + " not black");
-        if (wrong > 0) check.fail(std::to_string(wrong) + " pixels of the bars are not black");
+                       std::to_string(wrong) + " not the room's edge");
+        // A picture's edge is sampled here a pixel apart from where the game takes it: where the
+        // picture changes along its edge (a flower at the bottom), a few bar pixels differ.
+        if (wrong > (ground ? 0 : samples / 100))
+            check.fail(std::to_string(wrong) + " pixels of the bars are not the room's background");
     }
 
     if (gate) {
         // The gate is up: a cream card in the middle, the game dimmed around it.
         const tb::parents::GateLayout g = tb::parents::gate_layout(W, H);
         int card = 0, cream = 0, around = 0, dimmed = 0;
-        const std::optional<Rgba> ground = colour(r.background);
         for (int y = 0; y < H; y += 3)
             for (int x = 0; x < W; x += 3) {
                 const Rgba p = shot.at(x, y);
@@ -297,18 +317,6 @@ int main(int argc, char** argv) {
     }
 
     // The background where no instance is.
-    const std::optional<Rgba> ground = colour(r.background);
-    Image ground_picture;
-    if (!ground && !r.background.empty())
-        ground_picture = rasterise(folder / r.background, static_cast<int>(std::lround(room_w)),
-                                   static_cast<int>(std::lround(room_h)));
-    auto background_at = [&](int x, int y) -> Rgba {
-        if (ground) return *ground;
-        if (!ground_picture.empty())
-            return ground_picture.at(static_cast<int>((x - ox) / room_w * ground_picture.width()),
-                                     static_cast<int>((y - oy) / room_h * ground_picture.height()));
-        return Rgba{255, 255, 255, 255};
-    };
     {
         int samples = 0, wrong = 0;
         for (int y = static_cast<int>(oy) + 2; y < room_area.bottom - 2; y += 4)

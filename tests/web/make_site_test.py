@@ -3,7 +3,8 @@
 web build encodes it, its first frame cut to the bit rate that holds the encoder's tag. The
 decoder must still cut the same delay and padding (the same samples, the recording's length),
 the tag's counts and CRC must agree with the smaller file, and anything that is not such a tag
-must come back unchanged."""
+must come back unchanged. A voice that ends in silence has no 8 kbit/s frame (which Firefox
+decodes short), and the site's SVGs are stretched to the box they are drawn in."""
 
 import importlib.machinery
 import importlib.util
@@ -29,6 +30,18 @@ make_site = load_make_site()
 
 def run(*command):
     subprocess.run(command, check=True, capture_output=True)
+
+
+def frame_rates(mp3):
+    """The bit rate of each MPEG-2 layer III frame of the stream, in kbit/s."""
+    rates, at = [], 0
+    while at + 4 <= len(mp3) and mp3[at] == 0xFF and mp3[at + 1] & 0xE0 == 0xE0:
+        kbps = make_site.MPEG2_KBPS[mp3[at + 2] >> 4]
+        rates.append(kbps)
+        at += 72000 * kbps // make_site.MPEG2_RATES[(mp3[at + 2] >> 2) & 3] + ((mp3[at + 2] >> 1) & 1)
+    if at != len(mp3):
+        raise AssertionError(f"the stream's frames end at byte {at} of {len(mp3)}")
+    return rates
 
 
 def tag_fields(mp3):
@@ -119,6 +132,51 @@ class SmallerTag(unittest.TestCase):
         for what, data in cases.items():
             with self.subTest(what):
                 self.assertEqual(make_site.smaller_tag(data), data)
+
+
+class VoiceEnd(unittest.TestCase):
+    def test_a_voice_that_ends_in_silence_has_no_8_kbit_frame(self):
+        with tempfile.TemporaryDirectory() as d:
+            wav = os.path.join(d, "voice.wav")
+            # Half a second of a tone, then as much silence: lame spends its fewest bits there.
+            run("sox", "-R", "-n", "-r", str(make_site.VOICE_RATE), "-c", "1", "-b", "16", wav,
+                "synth", "0.5", "sine", "220", "gain", "-6", "pad", "0", "0.5")
+
+            def rates(*settings):
+                out = os.path.join(d, "-".join(settings) + ".mp3")
+                run("lame", "--silent", "-m", "m", *settings, "--noreplaygain", wav, out)
+                with open(out, "rb") as f:
+                    return frame_rates(f.read())[1:]       # after the tag frame
+
+            # Without a least rate, lame sends the silence in 8 kbit/s frames.
+            self.assertIn(8, rates("--abr", "32"))
+            self.assertGreaterEqual(min(rates(*make_site.VOICE_LAME)), 16)
+
+
+class Pictures(unittest.TestCase):
+    def test_an_svg_is_stretched_to_its_box_and_anything_else_copied(self):
+        cases = {
+            "plain.svg": ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 2"><rect/></svg>',
+                          '<svg preserveAspectRatio="none" xmlns="http://www.w3.org/2000/svg" '
+                          'viewBox="0 0 4 2"><rect/></svg>'),
+            "with-declaration.svg": ('<?xml version="1.0"?>\n<svg width="4" height="2"/>',
+                                     '<?xml version="1.0"?>\n<svg preserveAspectRatio="none" '
+                                     'width="4" height="2"/>'),
+            "says-its-own.svg": ('<svg preserveAspectRatio="xMinYMin meet" viewBox="0 0 1 1"/>',
+                                 '<svg preserveAspectRatio="xMinYMin meet" viewBox="0 0 1 1"/>'),
+            "bitmap.png": ("\x89PNG not an svg <svg", "\x89PNG not an svg <svg"),
+        }
+        with tempfile.TemporaryDirectory() as d:
+            files = []
+            for name, (text, served) in cases.items():
+                with self.subTest(name):
+                    src = os.path.join(d, name)
+                    with open(src, "w", encoding="utf-8") as f:
+                        f.write(text)
+                    make_site.copy_picture(src, os.path.join(d, "site"), f"content/{name}", files)
+                    with open(os.path.join(d, "site", "content", name), encoding="utf-8") as f:
+                        self.assertEqual(f.read(), served)
+            self.assertEqual(files, [f"content/{name}" for name in cases])
 
 
 if __name__ == "__main__":

@@ -134,7 +134,11 @@ export async function touchDrag(page, from, to, steps = 12) {
 // A screenshot kept as a test artifact, decoded for looking at its pixels.
 export async function screenshot(page, name) {
     const file = path.join(artifacts, `${name}.png`);
-    const bytes = await page.screenshot({path: file});
+    return picture(file, await page.screenshot({path: file}));
+}
+
+// A PNG's pixels, as a screenshot's are looked at.
+export function picture(file, bytes) {
     const png = PNG.sync.read(bytes);
     return {
         file,
