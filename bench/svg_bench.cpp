@@ -68,9 +68,50 @@ void every_picture(benchmark::State& state) {
     state.SetLabel(std::to_string(texts.size()) + " pictures");
 }
 
+// A title of a hostile kind: one gradient of 50,000 stops painting 2,000 small circles (1 MB),
+// drawn at the title's size.
+void many_stops(benchmark::State& state) {
+    std::string text = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="800"><defs>)"
+                       R"(<linearGradient id="g">)";
+    for (int i = 0; i < 50000; ++i)
+        text += "<stop offset=\"" + std::to_string(i / 50000.0) + "\" stop-color=\"#" +
+                (i % 2 ? "ff0000" : "0000ff") + "\"/>";
+    text += "</linearGradient></defs>";
+    for (int i = 0; i < 2000; ++i)
+        text += "<circle cx=\"" + std::to_string(10 + (i % 50) * 25) + "\" cy=\"" +
+                std::to_string(10 + (i / 50) * 19) + "\" r=\"8\" fill=\"url(#g)\"/>";
+    text += "</svg>";
+    std::vector<std::uint32_t> px;
+    for (auto _ : state) {
+        read_and_draw(text, 1088, 680, px);
+        benchmark::DoNotOptimize(px.data());
+    }
+    state.SetLabel(std::to_string(text.size() / 1024) + " KiB of SVG");
+}
+
+// 150,000 gradients, each named by a shape: read only.
+void many_references(benchmark::State& state) {
+    std::string text = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)";
+    for (int i = 0; i < 150000; ++i)
+        text += "<linearGradient id=\"g" + std::to_string(i) + "\"><stop/></linearGradient>";
+    for (int i = 0; i < 150000; ++i)
+        text += "<rect width=\"1\" height=\"1\" fill=\"url(#g" + std::to_string(i) + ")\"/>";
+    text += "</svg>";
+    for (auto _ : state) {
+        std::string why;
+        auto picture = svg::read(text, why);
+        benchmark::DoNotOptimize(picture);
+    }
+    state.SetLabel(std::to_string(text.size() / 1024) + " KiB of SVG");
+}
+
 }  // namespace
 
 void register_svg_benchmarks() {
+    benchmark::RegisterBenchmark("svg/many_stops_1088x680", many_stops)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("svg/many_references_read", many_references)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("svg/title_background_1088x680", title_background)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("svg/every_picture_136x136", every_picture)

@@ -4,7 +4,9 @@
 // ad controller. A line whose @OBJECT stands nowhere is refused too, with a ScriptError.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "content/load.h"
@@ -26,20 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const tb::Content content =
         tb::load_content_file(tb::builtin_content_path(), registry, tb::game_room_checks());
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::vector<tb::replay::ScriptLine> lines;
+    std::optional<tb::replay::ScriptInput> input;
     try {
-        lines = tb::replay::parse_script(text, "fuzz.script");
+        input.emplace(tb::replay::ScriptInput::from_text(std::string(text), "fuzz.script"));
     } catch (const tb::replay::ScriptError& e) {
         if (!names_the_file(e)) __builtin_trap();
         return 0;
     }
-    if (lines.empty() || lines.back().frame > kLongestPlayed) return 0;
+    if (input->last_frame() == 0 || input->last_frame() > kLongestPlayed) return 0;
     tb::replay::ReplayOptions options;
-    options.frames = lines.back().frame + 30;
-    tb::replay::ScriptInput input(std::move(lines), "fuzz.script");
+    options.frames = input->last_frame() + 30;
     std::ostream nowhere(nullptr);
     try {
-        tb::replay::run_replay(registry, content, options, input, nowhere);
+        tb::replay::run_replay(registry, content, options, *input, nowhere);
     } catch (const tb::replay::ScriptError& e) {
         if (!names_the_file(e)) __builtin_trap();
     }

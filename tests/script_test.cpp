@@ -14,9 +14,11 @@ TEST(Script, ParsesEveryKindOfLine) {
         "4 ad {\"type\": \"initialised\", \"note\": \"a # inside\"}\n"
         "5 orientation 90\n"
         "6 sdk interstitial_loaded true\n"
-        "6 sdk interstitials 2\n",
+        "6 sdk interstitials 2\n"
+        "7 ad {\"type\": \"x\"} # a comment after an ad event, \"quoted\" # twice\n"
+        "8 ad {\"type\": \"y\", \"note\": \"\\\" # still inside\"}#\n",
         "s");
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[0].kind, replay::LineKind::Tap);
     EXPECT_EQ(lines[0].x, 10);
     EXPECT_EQ(lines[1].object, "obj_apple_main");
@@ -27,6 +29,8 @@ TEST(Script, ParsesEveryKindOfLine) {
     EXPECT_EQ(lines[6].number, 1);
     EXPECT_EQ(lines[7].number, 2);
     EXPECT_EQ(lines[7].line, 9);
+    EXPECT_EQ(lines[8].ad.map, R"({"type":"x"})");
+    EXPECT_EQ(lines[9].ad.map, R"({"type":"y","note":"\" # still inside"})");
 }
 
 TEST(Script, BadLinesNameTheFileAndLine) {
@@ -47,6 +51,9 @@ TEST(Script, BadLinesNameTheFileAndLine) {
         {"1 sdk interstitial_loaded yes", "s:1: sdk interstitial_loaded needs true or false"},
         {"1 sdk interstitials -1", "s:1: sdk interstitials needs a whole number"},
         {"1 sdk banner 1", "s:1: sdk needs"},
+        // A NUL is told as what it is, wherever it is.
+        {std::string("1 tap 1\0 2", 10), "s:1: a NUL byte at column 8 (a script is text)"},
+        {std::string("1 tap 1 2\n# \0", 14), "s:2: a NUL byte at column 3"},
     };
     for (const Case& c : cases) {
         try {

@@ -96,7 +96,7 @@ namespace {
 
 Trace run_content(const Content& content, const std::string& script,
                   replay::ReplayOptions options) {
-    replay::ScriptInput input(replay::parse_script(script, "script"), "script");
+    replay::ScriptInput input = replay::ScriptInput::from_text(script, "script");
     std::ostringstream out;
     replay::run_replay(game_registry(), content, options, input, out);
     Trace t;

@@ -306,5 +306,68 @@ TEST(Svg, APictureThatWouldTakeTooManyPointsOrTooLongIsNotDrawnWhole) {
     EXPECT_FALSE(d3.whole);
 }
 
+// A gradient of many stops painting many shapes: its stops are read once, into one table, and
+// not again for each shape (a title of 50,000 stops on 2,000 circles once took seconds a frame).
+TEST(Svg, AGradientsStopsAreReadOnceHoweverManyShapesUseIt) {
+    constexpr int kStops = 3000, kCircles = 400;
+    std::string body = "<defs><linearGradient id=\"many\">";
+    for (int i = 0; i < kStops; ++i)
+        body += "<stop offset=\"" + std::to_string(static_cast<double>(i) / kStops) +
+                "\" stop-color=\"" + (i % 2 ? "#ff0000" : "#0000ff") + "\"/>";
+    body +=
+        "</linearGradient><linearGradient id=\"unused\"><stop offset=\"0\"/>"
+        "<stop offset=\"1\" stop-color=\"#fff\"/></linearGradient></defs>";
+    for (int i = 0; i < kCircles; ++i)
+        body += "<circle cx=\"" + std::to_string(4 + (i % 20) * 6) + "\" cy=\"" +
+                std::to_string(4 + (i / 20) * 6) +
+                "\" r=\"3\" fill=\"url(#many)\" "
+                "stroke=\"url(#many)\"/>";
+    std::string why;
+    const auto picture = read(svg(128, 128, body), why);
+    ASSERT_TRUE(picture) << why;
+    std::vector<std::uint32_t> pixels(128 * 128, 0);
+    DrawWork work;
+    EXPECT_TRUE(draw(*picture, 1, {pixels.data(), 128, 128, 128}, &work));
+    EXPECT_EQ(work.gradient_tables, 1u) << "one table for the gradient used, none for the other";
+    EXPECT_LE(work.stops_read, static_cast<std::size_t>(kStops));
+    // And it is painted: a circle's middle is covered in a colour of the gradient.
+    EXPECT_EQ(pixels[4 * 128 + 4] >> 24, 0xffu);
+}
+
+// Many gradients and many paints naming them: each paint finds its gradient in one look (150,000
+// of each once took 25 s to read), the last gradient of an id with stops, or none.
+TEST(Svg, EachPaintFindsTheGradientItNamesInOneLook) {
+    constexpr int kGradients = 2000;
+    std::string body = "<defs>";
+    for (int i = 0; i < kGradients; ++i)
+        body += "<linearGradient id=\"g" + std::to_string(i) +
+                "\"><stop offset=\"0\" stop-color=\"#" + (i % 2 ? "ff0000" : "00ff00") +
+                "\"/></linearGradient>";
+    // A second "g7" with stops wins over the first; a "g8" with none does not.
+    body +=
+        "<linearGradient id=\"g7\"><stop stop-color=\"#0000ff\"/></linearGradient>"
+        "<linearGradient id=\"g8\"></linearGradient></defs>";
+    for (int i = 0; i < kGradients; ++i)
+        body += "<rect width=\"1\" height=\"1\" fill=\"url(#g" + std::to_string(i) + ")\"/>";
+    body += "<rect width=\"1\" height=\"1\" fill=\"url(#nothing)\"/>";
+    std::string why;
+    ReadWork work;
+    const auto picture = read(svg(8, 8, body), why, &work);
+    ASSERT_TRUE(picture) << why;
+    EXPECT_EQ(work.gradients_looked_at, static_cast<std::size_t>(kGradients + 1));
+    ASSERT_EQ(picture->shapes.size(), static_cast<std::size_t>(kGradients + 1));
+    auto painted_by = [&](int shape) {
+        const Paint& p = picture->shapes[static_cast<std::size_t>(shape)].style.fill;
+        return p.kind == Paint::Kind::Gradient
+                   ? picture->gradients[static_cast<std::size_t>(p.gradient)].stops.front().rgb
+                   : 0xdeadu;
+    };
+    EXPECT_EQ(painted_by(0), 0x00ff00u);
+    EXPECT_EQ(painted_by(1999), 0xff0000u);
+    EXPECT_EQ(painted_by(7), 0x0000ffu);
+    EXPECT_EQ(painted_by(8), 0x00ff00u);
+    EXPECT_EQ(picture->shapes.back().style.fill.kind, Paint::Kind::None);
+}
+
 }  // namespace
 }  // namespace tb::svg

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "desktop_platform.h"
+#include "gate_keys.h"
 #include "gate_view.h"
 #include "host/frame_clock.h"
 #include "host/redraw.h"
@@ -50,10 +51,11 @@ using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter<SDL_Window, SDL_Destroy
 using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_Renderer, SDL_DestroyRenderer>>;
 
 std::string read_script(const std::string& path) {
-    const host::FileBytes file =
+    // Moved out, not copied: a long script is held once.
+    host::FileBytes file =
         host::read_regular_file(path, replay::kMaxScriptBytes, host::EmptyFile::Allowed);
     if (!file.ok()) throw replay::ScriptError(path + ": " + file.problem);
-    return file.bytes;
+    return std::move(file.bytes);
 }
 
 // The window's size in screen points: as asked, or the room's shape at most 85% of the screen.
@@ -92,7 +94,6 @@ class Desktop {
     void set_icon();
     void handle(const SDL_Event& event);
     void route(const ScreenPointer& p);
-    void gate_key(SDL_Keycode key, bool shift);
     void render();
     bool note_up(std::uint32_t now) const { return !m_note.empty() && now < m_note_until; }
     bool picture_changed(std::uint32_t now);
@@ -257,7 +258,7 @@ void Desktop::handle(const SDL_Event& e) {
                 else
                     SDL_SetWindowFullscreen(m_window.get(), 0);
             } else if (m_gate.is_up()) {
-                gate_key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+                gate_key(m_gate, e.key);
             } else if (m_parents->corner().is_up()) {
                 m_parents->corner().key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             }
@@ -285,23 +286,6 @@ void Desktop::handle(const SDL_Event& e) {
     const PointerScale scale{static_cast<double>(m_out_w) / std::max(1, win_w),
                              static_cast<double>(m_out_h) / std::max(1, win_h), m_out_w, m_out_h};
     if (auto p = m_pointer.translate(e, scale)) route(*p);
-}
-
-// The keyboard at the gate: the digits from the row above the letters or the number pad, Tab
-// and Shift-Tab to move the focus round the keys and the close control, Enter or Space to choose
-// the focused one (Escape, which leaves the gate, is handled with the window's keys).
-void Desktop::gate_key(SDL_Keycode k, bool shift) {
-    using Direction = parents::ParentalGate::Direction;
-    if (k >= SDLK_0 && k <= SDLK_9)
-        m_gate.type_digit(k - SDLK_0);
-    else if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
-        m_gate.type_digit(k - SDLK_KP_1 + 1);
-    else if (k == SDLK_KP_0)
-        m_gate.type_digit(0);
-    else if (k == SDLK_TAB)
-        m_gate.move_focus(shift ? Direction::Back : Direction::Forward);
-    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
-        m_gate.choose_focused();
 }
 
 void Desktop::route(const ScreenPointer& p) {
@@ -390,7 +374,16 @@ int Desktop::set_up() {
 }
 
 void Desktop::set_up_services() {
-    m_pictures = std::make_unique<PictureCache>(m_renderer.get(), m_folders.content, m_log);
+    // Played at the room's speed, a frame waits for a picture being drawn a moment at the most.
+    // A session's screenshots show every picture, and a session played as fast as it goes has
+    // no frame's time to keep: then each picture is waited for.
+    PictureMaking making;
+    making.waiting = m_options.screenshots.empty() && m_options.pace == Pace::RoomSpeed
+                         ? Waiting::AFrameAtMost
+                         : Waiting::UntilMade;
+    m_pictures = std::make_unique<PictureCache>(
+        m_renderer.get(), m_folders.content, m_log, PictureCache::kKeepBytes,
+        PictureCache::Drawing::AsTheRendererSuits, std::move(making));
     m_room_view = std::make_unique<RoomView>(m_renderer.get(), *m_pictures, m_log);
     m_text = std::make_unique<TextPainter>(m_renderer.get(), kFontFile, m_log);
     m_gate_view = std::make_unique<GateView>(m_renderer.get(), *m_text);
@@ -426,8 +419,7 @@ int Desktop::set_up_session() {
     }
     if (!m_options.script.empty()) {
         m_script = std::make_unique<replay::ScriptInput>(
-            replay::parse_script(read_script(m_options.script), m_options.script),
-            m_options.script);
+            replay::ScriptInput::from_text(read_script(m_options.script), m_options.script));
     } else if (m_options.autoplay) {
         m_script = std::make_unique<replay::WholeGame>();
     }
@@ -518,6 +510,8 @@ void Desktop::loop() {
 
         const bool hidden =
             (SDL_GetWindowFlags(m_window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+        // A picture made since the last frame shows in this one.
+        if (m_pictures->take_made()) m_redraw.force();
         // A frame that looks like the last one shown is not drawn again: the window keeps it.
         if (!hidden && picture_changed(SDL_GetTicks())) present();
         // The parents' corner dates what is played by the day it is, asked every few seconds.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <utility>
 
+#include "bitmap_size.h"
 #include "loaded_library.h"
 
 namespace tb::desktop {
@@ -84,6 +85,11 @@ bool ImageLibrary::load(std::string& why) {
 }
 
 SDL_Surface* ImageLibrary::read_bitmap(std::string_view bytes, std::string& why) {
+    // Its size is read from its header first: a bitmap too large is not decoded.
+    if (const std::optional<std::string> refused = bitmap_refusal(bytes)) {
+        why = *refused;
+        return nullptr;
+    }
     if (!load(why)) return nullptr;
     SDL_RWops* rw = read_from(bytes, why);
     if (!rw) return nullptr;

@@ -35,8 +35,10 @@ class ImageLibrary {
     // Each call loads the library if need be. On failure `why` says why, in a few words for a
     // log line (the library's own error, or that there is no image library).
 
-    // A bitmap picture (PNG, JPEG...) read from its bytes, at its own size; null on failure.
-    // The caller frees it (SDL_FreeSurface).
+    // A bitmap picture (PNG, JPEG, GIF, BMP or WebP) read from its bytes, at its own size; null
+    // on failure. One whose header says it is larger than kMaxBitmapPixels (bitmap_size.h) is
+    // refused before anything is decoded, or the library loaded. The caller frees it
+    // (SDL_FreeSurface).
     SDL_Surface* read_bitmap(std::string_view bytes, std::string& why);
     // Writes the surface to the file as a PNG; false on failure.
     bool save_png(SDL_Surface* surface, const std::string& file, std::string& why);

@@ -20,37 +20,16 @@ bool is_svg(const std::filesystem::path& p) {
     return ext == ".svg";
 }
 
-// Every drawn pixel of 32-bit 0xAARRGGBB pixels becomes the shadow colour, at the shadow's
-// strength of its coverage.
-void make_silhouette(std::uint32_t* pixels, PixelSize size, int pitch) {
-    constexpr std::uint32_t shadow =
-        std::uint32_t{kShadowRed} << 16 | std::uint32_t{kShadowGreen} << 8 | kShadowBlue;
-    for (int y = 0; y < size.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
-                                                     static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = 0; x < size.width; ++x) {
-            const auto a =
-                static_cast<std::uint32_t>(std::lround((row[x] >> 24) * kShadowStrength));
-            row[x] = a << 24 | shadow;
-        }
-    }
-}
-
-bool fully_opaque(const std::uint32_t* pixels, PixelSize size, int pitch) {
-    for (int y = 0; y < size.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            reinterpret_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = 0; x < size.width; ++x)
-            if ((row[x] >> 24) != 0xff) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path folder, Log& log,
-                           std::size_t keep_bytes, Drawing drawing)
-    : m_renderer(renderer), m_folder(std::move(folder)), m_log(log), m_keep_bytes(keep_bytes) {
+                           std::size_t keep_bytes, Drawing drawing, PictureMaking making)
+    : m_renderer(renderer),
+      m_folder(std::move(folder)),
+      m_log(log),
+      m_keep_bytes(keep_bytes),
+      m_waiting(making.waiting),
+      m_maker(std::move(making.make)) {
     SDL_RendererInfo info{};
     const bool software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
                           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -58,6 +37,8 @@ PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path folder,
         drawing == Drawing::IntoTheTexture || (drawing == Drawing::AsTheRendererSuits && software);
 }
 
+// The picture thread ends after this, once the picture it is drawing, if any, is drawn; the
+// pictures asked for and not yet begun are not drawn.
 PictureCache::~PictureCache() {
     for (auto& [name, e] : m_entries) {
         for (Raster& r : e.rasters) SDL_DestroyTexture(r.texture);
@@ -69,20 +50,21 @@ PictureCache::Entry& PictureCache::entry(const std::string& picture) {
     auto [it, inserted] = m_entries.try_emplace(picture);
     Entry& e = it->second;
     // An SVG's text is held only while it has textures (trim lets it go with the last one).
-    if (!inserted && !(e.vector && e.bytes.empty() && !e.failed)) return e;
+    if (!inserted && !(e.vector && !e.svg && !e.failed)) return e;
     const std::filesystem::path file = m_folder / picture;
     host::FileBytes read = host::read_regular_file(file.string(), host::kMaxPictureBytes);
     if (!read.ok()) {
         fail(e, picture, read.problem);
         return e;
     }
-    e.bytes = std::move(read.bytes);
     e.vector = is_svg(file);
-    if (!e.vector) {
+    if (e.vector) {
+        e.svg = std::make_shared<const std::string>(std::move(read.bytes));
+    } else {
         // A bitmap is read once, at its own size.
         std::string why;
-        SDL_Surface* read_in = image_library().read_bitmap(e.bytes, why);
-        e.bytes.clear();
+        SDL_Surface* read_in = image_library().read_bitmap(read.bytes, why);
+        std::string().swap(read.bytes);
         // Kept as 32-bit 0xAARRGGBB, the pixels an SVG is drawn in.
         if (read_in) {
             e.bitmap = SDL_ConvertSurfaceFormat(read_in, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -99,69 +81,87 @@ void PictureCache::fail(Entry& e, const std::string& picture, const std::string&
     m_log.line("picture " + (m_folder / picture).string() + " " + why + ": it is not drawn");
 }
 
-SDL_Texture* PictureCache::make_vector(Entry& e, double want_w, double want_h, Look look,
-                                       bool& opaque, std::string& why) {
-    const std::optional<SvgPicture> svg = SvgPicture::read(e.bytes, why);
-    if (!svg) return nullptr;
-    // An SVG keeps its own shape: it is drawn at the scale that covers both sides asked for, at
-    // most kMaxSide a side.
-    e.aspect = svg->aspect();
-    double h = std::max(want_w / e.aspect, want_h);
-    double w = h * e.aspect;
-    const double over = std::max(w, h) / kMaxSide;
-    if (over > 1) {
-        w /= over;
-        h /= over;
-    }
-    const PixelSize size =
-        svg->fit(static_cast<int>(std::clamp(std::ceil(w - 1e-6), 1.0, double{kMaxSide})),
-                 static_cast<int>(std::clamp(std::ceil(h - 1e-6), 1.0, double{kMaxSide})));
-    ++m_rasterisations;
-    auto paint = [&](std::uint32_t* pixels, int pitch) {
-        if (!svg->draw(size, pixels, pitch, why)) return false;
-        opaque = look == Look::Picture && fully_opaque(pixels, size, pitch);
-        if (look == Look::Silhouette) make_silhouette(pixels, size, pitch);
-        return true;
-    };
+SDL_Texture* PictureCache::make_texture(const MadePicture& made, std::string& why) {
+    const PixelSize size = made.size;
+    const int pitch = size.width * 4;
     SDL_Texture* texture = nullptr;
     if (m_draw_in_place) {
-        // The software renderer's texture is plain memory: the picture is drawn straight into
-        // it, with no raster beside it.
+        // The software renderer's texture is plain memory: the picture is copied straight into
+        // it.
         texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
                                     SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
         void* pixels = nullptr;
-        int pitch = 0;
-        if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        int to_pitch = 0;
+        if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &to_pitch) != 0) {
             why = SDL_GetError();
             if (texture) SDL_DestroyTexture(texture);
             return nullptr;
         }
         for (int y = 0; y < size.height; ++y)
-            std::memset(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
-                        0, static_cast<std::size_t>(size.width) * 4);
-        const bool drawn = paint(static_cast<std::uint32_t*>(pixels), pitch);
+            std::memcpy(
+                static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * to_pitch,
+                made.pixels.data() + static_cast<std::ptrdiff_t>(y) * size.width,
+                static_cast<std::size_t>(pitch));
         SDL_UnlockTexture(texture);
-        if (!drawn) {
-            SDL_DestroyTexture(texture);
-            return nullptr;
-        }
-    } else {
-        // A renderer of the graphics card keeps a streaming texture's pixels twice: the picture
-        // is drawn into a raster the texture is made from, and the raster freed.
-        SDL_Surface* raster = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32,
-                                                             SDL_PIXELFORMAT_ARGB8888);
-        if (!raster) {
-            why = SDL_GetError();
-            return nullptr;
-        }
-        if (paint(static_cast<std::uint32_t*>(raster->pixels), raster->pitch)) {
-            texture = SDL_CreateTextureFromSurface(m_renderer, raster);
-            if (!texture) why = SDL_GetError();
-        }
-        SDL_FreeSurface(raster);
-        if (!texture) return nullptr;
+        return texture;
     }
+    // A renderer of the graphics card is given the pixels as a surface it makes its texture
+    // from.
+    SDL_Surface* raster = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(made.pixels.data()), size.width, size.height, 32, pitch,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (!raster) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    texture = SDL_CreateTextureFromSurface(m_renderer, raster);
+    if (!texture) why = SDL_GetError();
+    SDL_FreeSurface(raster);
     return texture;
+}
+
+void PictureCache::take(const Making& m) {
+    Entry& e = m_entries[m.picture];
+    const MadePicture& made = m.job->made;
+    const PictureAsk& ask = m.job->ask;
+    if (made.aspect > 0) e.aspect = made.aspect;
+    std::string why = made.why;
+    SDL_Texture* texture = made.made ? make_texture(made, why) : nullptr;
+    if (!texture) {
+        if (e.aspect == 0) {
+            // It never rasterised: the file is not an SVG that can be drawn.
+            if (!e.failed) fail(e, m.picture, "cannot be drawn (" + why + ")");
+            return;
+        }
+        // Not tried again at this size.
+        e.too_much.push_back({ask.width, ask.height, ask.look});
+        m_log.once("raster " + m.picture,
+                   "picture " + (m_folder / m.picture).string() + " cannot be drawn at " +
+                       std::to_string(static_cast<int>(ask.width)) + "x" +
+                       std::to_string(static_cast<int>(ask.height)) + " (" + why + ")");
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    // Made for the latest frame: it is held at least until that frame is no longer the latest.
+    e.rasters.push_back(Raster{made.size.width, made.size.height, ask.width, ask.height, ask.look,
+                               texture, made.opaque, m_latest});
+}
+
+bool PictureCache::take_made() {
+    bool any = false;
+    std::erase_if(m_jobs, [&](const Making& m) {
+        if (!m_maker.done(*m.job)) return false;
+        take(m);
+        any = true;
+        return true;
+    });
+    return any;
+}
+
+void PictureCache::finish_making() {
+    for (const Making& m : m_jobs) m_maker.wait(*m.job);
+    take_made();
 }
 
 SDL_Texture* PictureCache::make_bitmap(Entry& e, Look look, bool& opaque, std::string& why) {
@@ -184,6 +184,7 @@ SDL_Texture* PictureCache::make_bitmap(Entry& e, Look look, bool& opaque, std::s
 
 SDL_Texture* PictureCache::get(const std::string& picture, double width, double height, Look look,
                                std::uint32_t now_ms, bool* opaque) {
+    m_latest = now_ms;
     Entry& e = entry(picture);
     if (e.failed) return nullptr;
     const double want_w = std::clamp(std::ceil(width), 1.0, static_cast<double>(kMaxSide));
@@ -195,68 +196,120 @@ SDL_Texture* PictureCache::get(const std::string& picture, double width, double 
         return w >= want_w - 1 && h >= want_h - 1 && w <= want_w * kReuse + 1 &&
                h <= want_h * kReuse + 1;
     };
-    Raster* best = nullptr;
-    for (Raster& r : e.rasters) {
-        if (r.look != look) continue;
-        if (e.vector && !serves(r.width, r.height) && !serves(r.asked_width, r.asked_height))
-            continue;
-        if (!best || r.width < best->width) best = &r;
-    }
-    if (!best) {
+    auto best_raster = [&]() -> Raster* {
+        Raster* best = nullptr;
+        for (Raster& r : e.rasters) {
+            if (r.look != look) continue;
+            if (e.vector && !serves(r.width, r.height) && !serves(r.asked_width, r.asked_height))
+                continue;
+            if (!best || r.width < best->width) best = &r;
+        }
+        return best;
+    };
+    auto shown = [&](Raster* r) -> SDL_Texture* {
+        if (!r) return nullptr;
+        r->last_used = now_ms;
+        if (opaque) *opaque = r->opaque;
+        return r->texture;
+    };
+    Raster* best = best_raster();
+    if (best) return shown(best);
+    if (!e.vector) {
         bool made_opaque = false;
         std::string why;
-        SDL_Texture* texture = e.vector ? make_vector(e, want_w, want_h, look, made_opaque, why)
-                                        : make_bitmap(e, look, made_opaque, why);
+        SDL_Texture* texture = make_bitmap(e, look, made_opaque, why);
         if (!texture) {
-            if (e.vector && e.aspect == 0) {
-                // It never rasterised: the file is not an SVG that can be drawn.
-                fail(e, picture, "cannot be drawn (" + why + ")");
-            } else {
-                m_log.once("raster " + picture,
-                           "picture " + (m_folder / picture).string() + " cannot be drawn at " +
-                               std::to_string(static_cast<int>(want_w)) + "x" +
-                               std::to_string(static_cast<int>(want_h)) + " (" + why + ")");
-            }
+            // Told once, and not tried again.
+            m_log.once("raster " + picture,
+                       "picture " + (m_folder / picture).string() + " cannot be drawn at " +
+                           std::to_string(static_cast<int>(want_w)) + "x" +
+                           std::to_string(static_cast<int>(want_h)) + " (" + why + ")");
+            e.failed = true;
             return nullptr;
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        int tw = 0, th = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        e.rasters.push_back(Raster{tw, th, want_w, want_h, look, texture, made_opaque, now_ms});
-        best = &e.rasters.back();
+        e.rasters.push_back(
+            Raster{e.bitmap->w, e.bitmap->h, want_w, want_h, look, texture, made_opaque, now_ms});
+        return shown(&e.rasters.back());
     }
-    best->last_used = now_ms;
-    m_latest = now_ms;
-    if (opaque) *opaque = best->opaque;
-    return best->texture;
+
+    // Until it is made, the picture is shown from a raster it has at another size, the nearest.
+    auto stand_in = [&]() -> SDL_Texture* {
+        Raster* nearest = nullptr;
+        for (Raster& r : e.rasters)
+            if (r.look == look &&
+                (!nearest || std::fabs(r.width - want_w) < std::fabs(nearest->width - want_w)))
+                nearest = &r;
+        return shown(nearest);
+    };
+    // Nor is it tried again at a size near one it could not be drawn at.
+    auto near = [&](double w, double h) {
+        return w * kReuse + 1 >= want_w && h * kReuse + 1 >= want_h && w <= want_w * kReuse + 1 &&
+               h <= want_h * kReuse + 1;
+    };
+    for (const TooMuch& t : e.too_much)
+        if (t.look == look && near(t.asked_width, t.asked_height)) return stand_in();
+    auto making = std::find_if(m_jobs.begin(), m_jobs.end(), [&](const Making& m) {
+        return m.picture == picture && m.job->ask.look == look &&
+               serves(m.job->ask.width, m.job->ask.height);
+    });
+    if (making == m_jobs.end()) {
+        ++m_rasterisations;
+        m_jobs.push_back({picture, m_maker.start(e.svg, {want_w, want_h, kMaxSide, look})});
+        making = m_jobs.end() - 1;
+    }
+    if (m_waiting == Waiting::UntilMade) {
+        m_maker.wait(*making->job);
+    } else {
+        // The frame's budget starts with its first asking.
+        if (m_wait_frame != now_ms) {
+            m_wait_frame = now_ms;
+            m_wait_until = std::chrono::steady_clock::now() + kFrameWait;
+        }
+        if (!m_maker.wait(*making->job, m_wait_until)) return stand_in();
+    }
+    const Making done = *making;
+    m_jobs.erase(making);
+    take(done);
+    if (e.failed) return nullptr;
+    best = best_raster();
+    return best ? shown(best) : stand_in();
 }
 
 void PictureCache::trim(std::uint32_t now_ms) {
     for (auto& [name, e] : m_entries) {
         std::erase_if(e.rasters, [&](const Raster& r) {
-            if (now_ms - r.last_used < kKeepMs) return false;
+            if (now_ms - r.last_used < kKeepMs || r.last_used == m_latest) return false;
             SDL_DestroyTexture(r.texture);
             return true;
         });
-        if (e.rasters.empty()) std::string().swap(e.bytes);  // read again when next drawn
+        // Read again when next drawn.
+        if (e.rasters.empty() && !being_made(name)) e.svg.reset();
     }
     std::size_t bytes = texture_bytes();
     while (bytes > m_keep_bytes) {
         Raster* oldest = nullptr;
         Entry* of = nullptr;
+        std::string name_of;
         for (auto& [name, e] : m_entries)
             for (Raster& r : e.rasters)
                 if (r.last_used != m_latest && (!oldest || r.last_used < oldest->last_used)) {
                     oldest = &r;
                     of = &e;
+                    name_of = name;
                 }
         if (!oldest) return;  // all that is held is on screen
         bytes -= raster_bytes(*oldest);
         SDL_DestroyTexture(oldest->texture);
         of->rasters.erase(of->rasters.begin() + (oldest - of->rasters.data()));
-        if (of->rasters.empty()) std::string().swap(of->bytes);
+        if (of->rasters.empty() && !being_made(name_of)) of->svg.reset();
     }
+}
+
+bool PictureCache::being_made(const std::string& picture) const {
+    return std::any_of(m_jobs.begin(), m_jobs.end(),
+                       [&](const Making& m) { return m.picture == picture; });
 }
 
 std::size_t PictureCache::texture_count() const {

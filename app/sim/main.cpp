@@ -53,13 +53,14 @@ std::uint64_t frame_count(const std::string& flag, const std::string& text) {
 
 // The script's text: a regular file, or standard input for "-".
 std::string read_script(const std::string& path) {
-    const tb::host::FileBytes file =
-        path == "-" ? tb::host::read_standard_input(tb::replay::kMaxScriptBytes)
-                    : tb::host::read_regular_file(path, tb::replay::kMaxScriptBytes,
-                                                  tb::host::EmptyFile::Allowed);
+    // Moved out, not copied: a long script is held once.
+    tb::host::FileBytes file = path == "-"
+                                   ? tb::host::read_standard_input(tb::replay::kMaxScriptBytes)
+                                   : tb::host::read_regular_file(path, tb::replay::kMaxScriptBytes,
+                                                                 tb::host::EmptyFile::Allowed);
     if (!file.ok())
         throw tb::replay::ScriptError((path == "-" ? "<stdin>" : path) + ": " + file.problem);
-    return file.bytes;
+    return std::move(file.bytes);
 }
 
 // The trace goes to standard output; a trace that could not be written all is a failed run.
@@ -201,11 +202,9 @@ int main(int argc, char** argv) {
             return trace_written(0);
         }
 
-        std::vector<tb::replay::ScriptLine> lines;
         std::string script_name = script_path == "-" ? "<stdin>" : script_path;
-        if (!script_path.empty())
-            lines = tb::replay::parse_script(read_script(script_path), script_name);
-        tb::replay::ScriptInput input(std::move(lines), script_name);
+        tb::replay::ScriptInput input = tb::replay::ScriptInput::from_text(
+            script_path.empty() ? std::string() : read_script(script_path), script_name);
         tb::replay::run_replay(registry, content, options, input, std::cout);
         return trace_written(0);
     } catch (const tb::ContentError& e) {

@@ -63,6 +63,13 @@
             }));
             document.addEventListener("keydown", (e) => {
                 if (!this.state.up) return;
+                // A key held down counts once, when it goes down: its repeats type nothing, nor
+                // choose a focused key again (a child leaning on a digit would otherwise give
+                // wrong answer after wrong answer and lock the gate).
+                if (e.repeat && e.key !== "Tab") {
+                    e.preventDefault();
+                    return;
+                }
                 if (e.key === "Escape") {
                     e.preventDefault();
                     this.module._tb_gate_close();

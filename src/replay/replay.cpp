@@ -15,9 +15,45 @@ std::optional<std::pair<double, double>> object_point(const Game& game, KindId k
     return std::pair{inst->x, inst->y};
 }
 
+ScriptInput::ScriptInput(std::vector<ScriptLine> lines, std::string file)
+    : m_lines(std::move(lines)),
+      m_file(std::move(file)),
+      m_last_frame(m_lines.empty() ? 0 : m_lines.back().frame) {}
+
+ScriptInput::ScriptInput(std::string text, std::string file, std::uint64_t last_frame)
+    : m_text(std::make_unique<const std::string>(std::move(text))),
+      m_file(std::move(file)),
+      m_last_frame(last_frame) {
+    m_reader.emplace(*m_text, m_file);
+}
+
+ScriptInput ScriptInput::from_text(std::string text, std::string file) {
+    std::uint64_t last = 0;
+    ScriptReader check(text, file);
+    for (ScriptLine line; check.next(line);) last = line.frame;
+    return ScriptInput(std::move(text), std::move(file), last);
+}
+
+const ScriptLine* ScriptInput::peek() {
+    if (m_taken) {
+        m_taken = false;
+        if (m_reader)
+            m_due.reset();
+        else
+            ++m_next;
+    }
+    if (!m_reader) return m_next < m_lines.size() ? &m_lines[m_next] : nullptr;
+    if (!m_due) {
+        ScriptLine line;
+        if (m_reader->next(line)) m_due = std::move(line);
+    }
+    return m_due ? &*m_due : nullptr;
+}
+
 void ScriptInput::before_frame(Game& game, TraceRecorder& platform, std::uint64_t frame) {
-    while (m_next < m_lines.size() && m_lines[m_next].frame == frame) {
-        const ScriptLine& line = m_lines[m_next++];
+    for (const ScriptLine* due = peek(); due && due->frame == frame; due = peek()) {
+        const ScriptLine& line = *due;
+        m_taken = true;
         auto fail = [&](const std::string& what) {
             throw ScriptError(m_file + ":" + std::to_string(line.line) + ": " + what);
         };

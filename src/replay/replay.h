@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -33,19 +34,35 @@ class InputSource {
     virtual std::uint64_t last_frame() const { return 0; }
 };
 
-// Input from a parsed script. A line whose @OBJECT has no instance at its frame throws
-// ScriptError naming the file and line.
+// Input from a script. A line whose @OBJECT has no instance at its frame throws ScriptError
+// naming the file and line.
 class ScriptInput final : public InputSource {
   public:
-    ScriptInput(std::vector<ScriptLine> lines, std::string file)
-        : m_lines(std::move(lines)), m_file(std::move(file)) {}
+    // The lines parsed.
+    ScriptInput(std::vector<ScriptLine> lines, std::string file);
+    // The script's text, read whole once to check it (a bad line throws ScriptError before
+    // any frame is run) and then line by line as the frames come: only the text is held, and
+    // the line next due.
+    static ScriptInput from_text(std::string text, std::string file);
+
     void before_frame(Game& game, TraceRecorder& platform, std::uint64_t frame) override;
-    std::uint64_t last_frame() const override { return m_lines.empty() ? 0 : m_lines.back().frame; }
+    std::uint64_t last_frame() const override { return m_last_frame; }
 
   private:
+    ScriptInput(std::string text, std::string file, std::uint64_t last_frame);
+    // The next line due, or null at the end (past the one taken, if one was).
+    const ScriptLine* peek();
+
     std::vector<ScriptLine> m_lines;
-    std::string m_file;
     std::size_t m_next = 0;
+    // Or the text, read as it is due (held apart, so that the reader's place in it stays where
+    // it is when the input is moved).
+    std::unique_ptr<const std::string> m_text;
+    std::optional<ScriptReader> m_reader;
+    std::optional<ScriptLine> m_due;
+    bool m_taken = false;  // the line peek gave last has been carried out
+    std::string m_file;
+    std::uint64_t m_last_frame = 0;
 };
 
 // Where a script point lands: (x, y), or the centre of the bounding box of the first instance

@@ -26,6 +26,21 @@ std::string_view next_word(std::string_view& s) {
     return word;
 }
 
+// The line up to its comment: a # outside a JSON string (an ad event's "note": "a # inside"
+// keeps its #).
+std::string_view without_comment(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (quoted && line[i] == '\\')
+            ++i;
+        else if (line[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && line[i] == '#')
+            return line.substr(0, i);
+    }
+    return line;
+}
+
 bool to_number(std::string_view word, double& out) {
     if (word.empty()) return false;
     std::string text(word);
@@ -54,11 +69,23 @@ AdEvent read_ad_event(const nlohmann::ordered_json& map) {
     return event;
 }
 
+ScriptReader::ScriptReader(std::string_view text, std::string file)
+    : m_text(text), m_file(std::move(file)) {
+    if (m_text.starts_with("\xEF\xBB\xBF")) m_text.remove_prefix(3);
+}
+
 std::vector<ScriptLine> parse_script(std::string_view text, const std::string& file) {
     std::vector<ScriptLine> lines;
-    int number = 0;
-    std::uint64_t last_frame = 0;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    ScriptReader reader(text, file);
+    for (ScriptLine line; reader.next(line);) lines.push_back(std::move(line));
+    return lines;
+}
+
+bool ScriptReader::next(ScriptLine& out) {
+    std::string_view& text = m_text;
+    const std::string& file = m_file;
+    int& number = m_number;
+    std::uint64_t& last_frame = m_last_frame;
     while (!text.empty()) {
         const std::size_t nl = text.find('\n');
         std::string_view raw = text.substr(0, nl);
@@ -68,8 +95,11 @@ std::vector<ScriptLine> parse_script(std::string_view text, const std::string& f
             throw ScriptError(file + ":" + std::to_string(number) + ": " + what);
         };
 
-        std::string_view s = trim(raw);
-        if (s.empty() || s.front() == '#') continue;
+        // A script is text: a NUL is told as itself, not as whatever the line then lacks.
+        if (const std::size_t nul = raw.find('\0'); nul != std::string_view::npos)
+            fail("a NUL byte at column " + std::to_string(nul + 1) + " (a script is text)");
+        std::string_view s = trim(without_comment(raw));
+        if (s.empty()) continue;
 
         ScriptLine line;
         line.line = number;
@@ -95,12 +125,9 @@ std::vector<ScriptLine> parse_script(std::string_view text, const std::string& f
             }
             if (!map.is_object()) fail("the ad event must be a JSON object");
             line.ad = read_ad_event(map);
-            lines.push_back(std::move(line));
-            continue;
+            out = std::move(line);
+            return true;
         }
-        // Everything else may carry a trailing comment.
-        if (auto hash = s.find('#'); hash != std::string_view::npos) s = trim(s.substr(0, hash));
-
         if (verb == "press" || verb == "release" || verb == "move" || verb == "tap") {
             line.kind = verb == "press"     ? LineKind::Press
                         : verb == "release" ? LineKind::Release
@@ -143,9 +170,10 @@ std::vector<ScriptLine> parse_script(std::string_view text, const std::string& f
         }
         if (!trim(s).empty())
             fail("unexpected \"" + std::string(trim(s)) + "\" at the end of the line");
-        lines.push_back(std::move(line));
+        out = std::move(line);
+        return true;
     }
-    return lines;
+    return false;
 }
 
 }  // namespace tb::replay

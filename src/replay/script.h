@@ -61,7 +61,23 @@ struct ScriptLine {
 // one, Other when it is not text or not a name the game knows), and the map as compact JSON.
 AdEvent read_ad_event(const nlohmann::ordered_json& map);
 
-// Parses a whole script; lines must not go back in frame. Throws ScriptError("FILE:LINE: ...").
+// Reads a script line by line, holding nothing but where it is in the text (which must outlive
+// it): a script of millions of lines takes no more memory than its text. Lines must not go back
+// in frame. Throws ScriptError("FILE:LINE: ...").
+class ScriptReader {
+  public:
+    ScriptReader(std::string_view text, std::string file);
+    // The next line of input into `line` (comments and empty lines passed over); false at the end.
+    bool next(ScriptLine& line);
+
+  private:
+    std::string_view m_text;
+    std::string m_file;
+    int m_number = 0;  // of the line read last
+    std::uint64_t m_last_frame = 0;
+};
+
+// Parses a whole script, as the reader does.
 std::vector<ScriptLine> parse_script(std::string_view text, const std::string& file);
 
 }  // namespace tb::replay

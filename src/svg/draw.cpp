@@ -35,16 +35,33 @@ std::uint32_t over(std::uint32_t dst, Rgb c, int a) {
            static_cast<std::uint32_t>(ch(8, c.g)) << 8 | static_cast<std::uint32_t>(ch(0, c.b));
 }
 
-// The colour and opacity of a gradient at `t` along its line (padded past its ends).
-void gradient_at(const Gradient& g, double t, Rgb& c, double& opacity) {
+// A gradient's colours and opacities at kSteps + 1 points evenly along its line (padded past
+// its ends), made in one walk over its stops: as t goes up, the stop it lies before only moves
+// on.
+constexpr int kSteps = 256;
+using GradientTable = std::vector<std::pair<Rgb, float>>;
+
+GradientTable gradient_table(const Gradient& g, DrawWork& work) {
     const auto& stops = g.stops;
-    if (t <= stops.front().offset) {
-        c = rgb_of(stops.front().rgb);
-        opacity = stops.front().opacity;
-        return;
-    }
-    for (std::size_t i = 1; i < stops.size(); ++i) {
-        if (t > stops[i].offset) continue;
+    GradientTable table(kSteps + 1);
+    std::size_t i = 1;
+    for (int step = 0; step <= kSteps; ++step) {
+        const double t = static_cast<double>(step) / kSteps;
+        auto& [c, opacity] = table[static_cast<std::size_t>(step)];
+        if (t <= stops.front().offset) {
+            c = rgb_of(stops.front().rgb);
+            opacity = static_cast<float>(stops.front().opacity);
+            continue;
+        }
+        while (i < stops.size() && t > stops[i].offset) {
+            ++i;
+            ++work.stops_read;
+        }
+        if (i == stops.size()) {
+            c = rgb_of(stops.back().rgb);
+            opacity = static_cast<float>(stops.back().opacity);
+            continue;
+        }
         const GradientStop &a = stops[i - 1], &b = stops[i];
         const double span = b.offset - a.offset;
         const double k = span > 0 ? (t - a.offset) / span : 1;
@@ -52,11 +69,10 @@ void gradient_at(const Gradient& g, double t, Rgb& c, double& opacity) {
         c = {static_cast<int>(std::lround(ca.r + (cb.r - ca.r) * k)),
              static_cast<int>(std::lround(ca.g + (cb.g - ca.g) * k)),
              static_cast<int>(std::lround(ca.b + (cb.b - ca.b) * k))};
-        opacity = a.opacity + (b.opacity - a.opacity) * k;
-        return;
+        opacity = static_cast<float>(a.opacity + (b.opacity - a.opacity) * k);
     }
-    c = rgb_of(stops.back().rgb);
-    opacity = stops.back().opacity;
+    ++work.gradient_tables;
+    return table;
 }
 
 // The outline's extent in its own units (from its points and control points).
@@ -75,8 +91,12 @@ void extent(const Shape& s, Point& lo, Point& hi) {
 
 class Painter {
   public:
-    Painter(const Picture& picture, Canvas canvas)
-        : m_picture(picture), m_canvas(canvas), m_coverage(canvas.width, canvas.height) {}
+    Painter(const Picture& picture, Canvas canvas, DrawWork& work)
+        : m_picture(picture),
+          m_canvas(canvas),
+          m_coverage(canvas.width, canvas.height),
+          m_tables(picture.gradients.size()),
+          m_drawn(work) {}
 
     bool shape(const Shape& s, double scale);
 
@@ -84,13 +104,23 @@ class Painter {
     bool paint(const std::vector<Polygon>& polygons, bool even_odd, const Paint& paint,
                double opacity, const Shape& s, const Matrix& m);
 
+    // Gradient `i`'s table, made the first time it paints.
+    const GradientTable& table(std::size_t i);
+
     const Picture& m_picture;
     Canvas m_canvas;
     Coverage m_coverage;
+    std::vector<GradientTable> m_tables;
+    DrawWork& m_drawn;
     std::size_t m_budget = kMaxPoints;
     std::size_t m_work = kWorkBeyond + kWorkPerPixel * static_cast<std::size_t>(m_canvas.width) *
                                            static_cast<std::size_t>(m_canvas.height);
 };
+
+const GradientTable& Painter::table(std::size_t i) {
+    if (m_tables[i].empty()) m_tables[i] = gradient_table(m_picture.gradients[i], m_drawn);
+    return m_tables[i];
+}
 
 bool Painter::paint(const std::vector<Polygon>& polygons, bool even_odd, const Paint& p,
                     double opacity, const Shape& s, const Matrix& m) {
@@ -124,18 +154,8 @@ bool Painter::paint(const std::vector<Polygon>& polygons, bool even_odd, const P
         const double len2 = lx * lx + ly * ly;
         return len2 > 0 ? ((u - g->x1) * lx + (v - g->y1) * ly) / len2 : 1.0;
     };
-    // A gradient is looked up in a table of its colours along its line.
-    constexpr int kSteps = 256;
-    std::vector<std::pair<Rgb, float>> table;
-    if (g) {
-        table.resize(kSteps + 1);
-        for (int i = 0; i <= kSteps; ++i) {
-            double o = 1;
-            gradient_at(*g, static_cast<double>(i) / kSteps,
-                        table[static_cast<std::size_t>(i)].first, o);
-            table[static_cast<std::size_t>(i)].second = static_cast<float>(o);
-        }
-    }
+    // A gradient is looked up in its table of colours along its line.
+    const GradientTable* colours = g ? &table(static_cast<std::size_t>(p.gradient)) : nullptr;
     const Rgb flat = rgb_of(p.rgb);
     const auto alpha255 = static_cast<float>(255 * opacity);
     return m_coverage.fill(
@@ -151,7 +171,7 @@ bool Painter::paint(const std::vector<Polygon>& polygons, bool even_odd, const P
                 }
                 const double t = along(x + 0.5, y + 0.5);
                 const auto& [colour, o] =
-                    table[static_cast<std::size_t>(std::clamp(t, 0.0, 1.0) * kSteps + 0.5)];
+                    (*colours)[static_cast<std::size_t>(std::clamp(t, 0.0, 1.0) * kSteps + 0.5)];
                 px[x] = over(px[x], colour, static_cast<int>(c * alpha255 * o + 0.5f));
             }
         },
@@ -240,9 +260,10 @@ Fit fit(const Picture& picture, int width, int height) {
     return f;
 }
 
-bool draw(const Picture& picture, double scale, Canvas canvas) {
+bool draw(const Picture& picture, double scale, Canvas canvas, DrawWork* work) {
     if (!canvas.pixels || canvas.width <= 0 || canvas.height <= 0) return false;
-    Painter painter(picture, canvas);
+    DrawWork ignored;
+    Painter painter(picture, canvas, work ? *work : ignored);
     bool whole = true;
     for (const Shape& s : picture.shapes)
         if (!painter.shape(s, scale)) {

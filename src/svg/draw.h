@@ -4,6 +4,7 @@
 // that a picture scaled with smoothing keeps no dark fringe.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "svg/picture.h"
@@ -32,8 +33,15 @@ inline constexpr std::size_t kMaxPoints = 4'000'000;
 inline constexpr std::size_t kWorkPerPixel = 32;
 inline constexpr std::size_t kWorkBeyond = 8'000'000;
 
+// What a drawing did, for the tests and the bench: a gradient's stops are read into a table of
+// its colours once, however many shapes it paints.
+struct DrawWork {
+    std::size_t gradient_tables = 0;  // tables made
+    std::size_t stops_read = 0;       // stops looked at while making them
+};
+
 // Draws the picture at `scale` onto a canvas that starts clear (every pixel 0). False if the
 // picture needed more than those bounds (the canvas is then left as far as it was drawn).
-bool draw(const Picture& picture, double scale, Canvas canvas);
+bool draw(const Picture& picture, double scale, Canvas canvas, DrawWork* work = nullptr);
 
 }  // namespace tb::svg

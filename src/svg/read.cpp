@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 #include <utility>
 
 #include "svg/path_data.h"
@@ -256,7 +257,7 @@ bool next_tag(std::string_view& text, Element& out, bool& bad) {
 
 class Reader {
   public:
-    std::optional<Picture> read(std::string_view text, std::string& why);
+    std::optional<Picture> read(std::string_view text, std::string& why, ReadWork& work);
 
   private:
     struct State {
@@ -466,7 +467,7 @@ bool is_drawn_shape(std::string_view name) {
            name == "line" || name == "polyline" || name == "polygon";
 }
 
-std::optional<Picture> Reader::read(std::string_view text, std::string& why) {
+std::optional<Picture> Reader::read(std::string_view text, std::string& why, ReadWork& work) {
     std::vector<State> stack;
     std::vector<std::string_view> open;  // the names of the elements open, for their ends
     bool bad = false;
@@ -541,16 +542,22 @@ std::optional<Picture> Reader::read(std::string_view text, std::string& why) {
         why = root ? "it is cut short or not well formed" : "it is not an SVG (no <svg>)";
         return std::nullopt;
     }
-    // Paint by gradient: the gradient named, or nothing when there is no such gradient.
+    // Paint by gradient: the gradient named (the last of that id with stops), or nothing when
+    // there is no such gradient.
+    std::unordered_map<std::string_view, int> by_id;
+    for (std::size_t g = 0; g < m_picture.gradients.size(); ++g)
+        if (!m_picture.gradients[g].stops.empty())
+            by_id[m_picture.gradients[g].id] = static_cast<int>(g);
     for (Shape& shape : m_picture.shapes) {
         for (Paint* p : {&shape.style.fill, &shape.style.stroke}) {
             if (p->kind != Paint::Kind::Gradient) continue;
-            const std::string& id = m_gradient_refs[static_cast<std::size_t>(p->gradient)];
-            p->gradient = -1;
-            for (std::size_t g = 0; g < m_picture.gradients.size(); ++g)
-                if (m_picture.gradients[g].id == id && !m_picture.gradients[g].stops.empty())
-                    p->gradient = static_cast<int>(g);
-            if (p->gradient < 0) *p = Paint{};
+            ++work.gradients_looked_at;
+            const auto found = by_id.find(m_gradient_refs[static_cast<std::size_t>(p->gradient)]);
+            if (found == by_id.end()) {
+                *p = Paint{};
+                continue;
+            }
+            p->gradient = found->second;
         }
     }
     return std::move(m_picture);
@@ -558,8 +565,9 @@ std::optional<Picture> Reader::read(std::string_view text, std::string& why) {
 
 }  // namespace
 
-std::optional<Picture> read(std::string_view text, std::string& why) {
-    return Reader().read(text, why);
+std::optional<Picture> read(std::string_view text, std::string& why, ReadWork* work) {
+    ReadWork ignored;
+    return Reader().read(text, why, work ? *work : ignored);
 }
 
 }  // namespace tb::svg

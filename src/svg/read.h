@@ -7,6 +7,7 @@
 // reason; no text, however damaged, makes the reader fail other than by refusing it.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,12 @@ namespace tb::svg {
 // Groups deeper than this are refused (a file of nothing but opening tags).
 inline constexpr int kMaxDepth = 64;
 
-std::optional<Picture> read(std::string_view text, std::string& why);
+// What a reading did, for the tests and the bench: each paint by gradient finds its gradient by
+// id in one look.
+struct ReadWork {
+    std::size_t gradients_looked_at = 0;  // gradients looked at to find those named
+};
+
+std::optional<Picture> read(std::string_view text, std::string& why, ReadWork* work = nullptr);
 
 }  // namespace tb::svg

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "desktop_platform.h"
+#include "gate_keys.h"
 #include "parents/parental_gate.h"
 
 namespace tb::desktop {
@@ -63,6 +64,47 @@ TEST(BehindGate, WithNoGateToShowNothingLeavesTheGame) {
     EXPECT_FALSE(gate.is_up());
     EXPECT_EQ(said.str(),
               "tindlebox: the parental gate cannot be shown: nothing is opened or shared\n");
+}
+
+// A child leaning on a digit key: the keyboard repeats it many times a second, but only its going
+// down types it, so the gate takes one digit, not wrong answer after wrong answer into a lock. A
+// key let go and pressed again types again; a held Enter chooses once.
+TEST(BehindGate, AKeyHeldDownTypesOnce) {
+    ParentalGate gate(13);
+    gate.open({LeaveAction::ParentsCorner, ""});
+    ASSERT_TRUE(gate.is_up());
+    auto key = [](Uint32 type, SDL_Keycode sym, Uint8 repeat) {
+        SDL_KeyboardEvent e{};
+        e.type = type;
+        e.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.repeat = repeat;
+        e.keysym.sym = sym;
+        return e;
+    };
+    // A digit other than the answer's first, so that a second one typed would be a wrong
+    // answer.
+    const int first = gate.answer() / 10;
+    const int d = (first + 1) % 10;
+    for (SDL_Keycode sym : {SDLK_0 + d, d == 0 ? SDLK_KP_0 : SDLK_KP_1 + d - 1}) {
+        const int wrong = gate.wrong();
+        gate_key(gate, key(SDL_KEYDOWN, sym, 0));
+        for (int i = 0; i < 60; ++i) gate_key(gate, key(SDL_KEYDOWN, sym, 1));
+        EXPECT_EQ(gate.typed(), std::to_string(d)) << "one digit for a key held a second";
+        EXPECT_EQ(gate.wrong(), wrong);
+        gate_key(gate, key(SDL_KEYUP, sym, 0));
+        // Pressed again, it is a second digit: a wrong answer, the card asks again.
+        gate_key(gate, key(SDL_KEYDOWN, sym, 0));
+        EXPECT_EQ(gate.wrong(), wrong + 1);
+        EXPECT_EQ(gate.typed(), "");
+        gate.close();
+        gate.open({LeaveAction::ParentsCorner, ""});
+    }
+    EXPECT_NE(gate.stage(), ParentalGate::Stage::Locked);
+    // Enter held on the focused key: one digit.
+    const std::string before = gate.typed();
+    gate_key(gate, key(SDL_KEYDOWN, SDLK_RETURN, 0));
+    for (int i = 0; i < 60; ++i) gate_key(gate, key(SDL_KEYDOWN, SDLK_RETURN, 1));
+    EXPECT_EQ(gate.typed().size(), before.size() + 1);
 }
 
 }  // namespace

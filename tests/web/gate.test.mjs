@@ -109,6 +109,30 @@ test("a grown-up passes the gate with the keyboard alone, told each stage", asyn
     assert.deepEqual(page.problems, []);
 });
 
+// A child leaning on a digit key, or on Enter with a key focused: the keyboard's repeats type
+// nothing, so one digit is typed, not wrong answer after wrong answer into a lock.
+test("a key held down types once", async (t) => {
+    const {page} = await phone(t);
+    await askGate(page);
+    const n = s.readNumber(await page.locator("#gate .prompt").textContent());
+    const d = String((Number(String(n)[0]) + 1) % 10);
+    await page.keyboard.down(d);
+    for (let i = 0; i < 30; i++) await page.keyboard.down(d);  // the repeats of a held key
+    await page.keyboard.up(d);
+    let g = await gate(page);
+    assert.equal(g.typed, d, "one digit for a key held down");
+    assert.equal(g.stage, "first");
+    // Enter held on a focused key: one digit more, a wrong answer, the card asks again.
+    await page.keyboard.press("Tab");
+    await page.keyboard.down("Enter");
+    for (let i = 0; i < 30; i++) await page.keyboard.down("Enter");
+    await page.keyboard.up("Enter");
+    g = await gate(page);
+    assert.equal(g.typed, "");
+    assert.equal(g.stage, "first", "one wrong answer, no lock");
+    assert.deepEqual(page.problems, []);
+});
+
 // One hand on a phone: the thumb taps each key, with the pauses of a grown-up reading the words
 // (1.5 s a number) and finding a key (0.5 s a tap). The time from the rate button to the store
 // page is measured and kept with the artifacts; it is not held to a limit here.
