@@ -1,4 +1,4 @@
-// The game's SVG drawing (src/frontend/svg): the title's full-window background at the size the
+// The game's SVG drawing (src/svg): the title's full-window background at the size the
 // desktop opens on a 1280x800 screen, and every picture of the content at a button's size,
 // each read from its text and drawn as the desktop's picture cache does.
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The game's sounds, mixed by the game itself into SDL's sound output: 16 channels, each
-// recording played once at its priority (frontend/channel_plan.h says which channel a sound
+// recording played once at its priority (host/channel_plan.h says which channel a sound
 // takes), every copy of a recording stopped by name. Sounds play on across room changes: nothing
 // here knows of rooms. Volume and mute are the system's: the mixer plays at full level into the
 // system's sound output, at the parents' two volumes (voices, effects) of that.

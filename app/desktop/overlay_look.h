@@ -1,5 +1,5 @@
 // What the desktop draws over the room, named as a few numbers for the redraw check
-// (frontend/redraw.h): two frames whose numbers are the same show the same overlays. Anything
+// (host/redraw.h): two frames whose numbers are the same show the same overlays. Anything
 // the drawing of the parental gate (gate_view.h), the house ads (house_ads.h), the parents'
 // corner (parents_corner.h) or the note reads is here; a change to what they draw from must be
 // added here too.

@@ -1,6 +1,6 @@
 // The parents' corner on the desktop, over the game while it is open (the game waits beneath):
 // a cream card with its two tabs, Settings and Progress, and a close control; drawn with the
-// front end's own shapes and text where frontend/corner.h lays it out. A choice tapped on the
+// front end's own shapes and text where parents/corner.h lays it out. A choice tapped on the
 // Settings page applies at once and is kept.
 #pragma once
 

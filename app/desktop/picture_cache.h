@@ -15,7 +15,7 @@
 // every bitmap when the image library cannot be loaded. A picture with too much in it to be
 // drawn at a size is told once and not tried again at that size, and a picture drawn in the
 // latest frame is never let go, however long it took: no picture is drawn again and again.
-// Only a regular file of a sane size is read (frontend/safe_file.h): an empty file, a
+// Only a regular file of a sane size is read (host/safe_file.h): an empty file, a
 // folder or a FIFO in a picture's place is such a picture.
 #pragma once
 

@@ -1,4 +1,4 @@
-// A recording decoded from its file, read through frontend/safe_file.h: only a regular file of a
+// A recording decoded from its file, read through host/safe_file.h: only a regular file of a
 // sane size is decoded, so an empty file, a folder or a FIFO in a recording's place is silence.
 // An MP3 recording is decoded by libmpg123, a WAV one by SDL; either is then made mono 16-bit
 // samples at the rate asked for (SDL's converter resamples when the recording's rate is another).

@@ -1,6 +1,6 @@
 // The game's one way of turning an SVG into pixels: the room's pictures (picture_cache.h) and
 // the window's icon are drawn here and nowhere else, by the game's own SVG drawing
-// (src/frontend/svg), so that no image library is loaded to show the game's pictures.
+// (src/svg), so that no image library is loaded to show the game's pictures.
 #pragma once
 
 #include <cstdint>

@@ -46,14 +46,11 @@ TEST(PictureMaking, TheFramesGoOnWhileAPictureIsBeingMade) {
                            {Waiting::AFrameAtMost, held.make()});
         // Thirty frames ask for the picture while it is being made: each is drawn without it,
         // and it is asked to be made once.
-        int frames = 0;
         for (std::uint32_t frame = 1; frame <= 30; ++frame) {
             EXPECT_EQ(cache.get("halves.svg", 100, 100, Look::Picture, frame), nullptr);
             cache.trim(frame);
             EXPECT_FALSE(cache.take_made());
-            ++frames;
         }
-        EXPECT_EQ(frames, 30);
         EXPECT_TRUE(cache.making());
         EXPECT_EQ(cache.rasterisations(), 1u);
         // Once made, it is taken in and shows.

@@ -60,8 +60,6 @@ namespace {
 TEST(ScriptMemory, AScriptOfManyTapsTakesLittleMoreThanItsText) {
     const Content content = load_fixture(fixture({{"rm_a", {}}}));
     constexpr int kFrames = 20000, kTapsAFrame = 10;
-    const std::size_t before = g_live;
-    g_peak = before;
     std::string text;
     for (int frame = 1; frame <= kFrames; ++frame)
         for (int i = 0; i < kTapsAFrame; ++i) text += std::to_string(frame) + " tap 640 400\n";

@@ -1,3 +1,4 @@
 // A runtime file that reaches up into a family.
-#include "runtime/game.h"
+#include <nlohmann/json.hpp>
 #include "tap/answers.h"
+#include "runtime/game.h"
