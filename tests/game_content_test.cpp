@@ -78,7 +78,7 @@ TEST(GameContent, StartsOnTheTitleAndPlayOpensTheFirstMenuPage) {
 
 TEST(GameContent, EveryCategoryButtonStandsOnAMenuPageAndOpensItsRun) {
     std::map<std::string, std::string> page_of;
-    for (const char* page : {"rm_menu_01", "rm_menu_02", "rm_menu_03"})
+    for (const char* page : {"rm_menu_01", "rm_menu_02", "rm_menu_03", "rm_menu_04"})
         for (const Placement& p : builtin().rooms[builtin().room_index(page)].instances)
             page_of[game_registry().at(p.kind).name] = page;
     for (const auto& run : flow::kActivityRuns) {

@@ -142,7 +142,7 @@ TEST(Progress, HardestRoomsHaveTheMostWrongAnswersPerFinish) {
     EXPECT_EQ(parents::hardest_rooms(p, builtin(), 1).size(), 1u);
 
     const auto lines = parents::activity_lines(p, builtin(), game_registry());
-    ASSERT_EQ(lines.size(), 24u);
+    ASSERT_EQ(lines.size(), 26u);
     EXPECT_EQ(lines[0].name, "Find the number");
 }
 

@@ -174,7 +174,10 @@ TEST(Prompts, NoOtherObjectIsAPrompt) {
     std::set<std::string> prompts;
     for (std::size_t k = 0; k < r.kind_count(); ++k) {
         const ObjectKind& kind = r.at(static_cast<KindId>(k));
-        if (kind.behaviour == &tap::kPromptBehaviour) prompts.insert(kind.name);
+        // The tracing rooms' prompts are the tracing family's (trace_test.cpp).
+        if (kind.behaviour == &tap::kPromptBehaviour &&
+            static_cast<const tap::Prompt*>(kind.row)->group != "Tracing")
+            prompts.insert(kind.name);
     }
     std::set<std::string> listed;
     for (const auto& [object, chain] : expected) listed.insert(object);

@@ -42,7 +42,7 @@ TEST(SoundPlaces, EveryPromptHasOneDelayBetweenTwoSounds) {
             ++words;
         }
     }
-    EXPECT_EQ(prompts, 259);
+    EXPECT_EQ(prompts, 259 + 73);  // and the 73 tracing rooms' prompts
     EXPECT_EQ(praise, 1);
     EXPECT_EQ(words, 40);
 }

@@ -120,6 +120,9 @@ void Scene::pack(const std::vector<DrawItem>& items, std::vector<double>& out) c
         const double y1 = item.y + (sprite.height - sprite.origin_y) * item.yscale;
         const double w = std::abs(x1 - x0), h = std::abs(y1 - y0);
         if (w <= 0 || h <= 0) continue;
+        // A sprite with no picture (the tracing glyph's touch pad) draws nothing, as on the
+        // desktop.
+        if (sprite.pictures.empty()) continue;
         int picture = -1;
         const auto& frames = m_sprite_pictures[item.sprite];
         if (!frames.empty()) {

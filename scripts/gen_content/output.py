@@ -49,6 +49,9 @@ def build():
                 boards.numbers_in_sequence, spelling.spell_the_word, spelling.missing_letters]:
         run()
         place_say_again(CLOSE_OF.values())
+    # The tracing runs and their menu page come after every other room (scripts/trace_strokes.py).
+    import trace_strokes
+    trace_strokes.add_runs()
     sound_files, effects = sounds()
     doc = {"rooms": rooms, "sprites": dict(sorted(sprites.items())),
            "objects": dict(sorted((o, {"sprite": s}) for o, s in object_sprites.items())),

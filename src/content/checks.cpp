@@ -1,9 +1,11 @@
 // The rules about whole rooms that the content loader enforces.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "content/load.h"
 #include "drag/piece.h"
+#include "trace/trace_glyph.h"
 
 namespace tb {
 namespace {
@@ -25,7 +27,29 @@ std::optional<std::string> every_shadow_has_a_piece(const Registry& registry, co
     return std::nullopt;
 }
 
-inline constexpr RoomCheck kRoomChecks[] = {every_shadow_has_a_piece};
+// A tracing glyph draws the strokes its instance carries: it needs them, and nothing else uses
+// them; a room traces one glyph at most.
+std::optional<std::string> strokes_go_with_a_tracing_glyph(const Registry& registry,
+                                                           const Room& room) {
+    int glyphs = 0;
+    for (std::size_t i = 0; i < room.instances.size(); ++i) {
+        const ObjectKind& kind = registry.at(room.instances[i].kind);
+        const bool traced = trace::is_trace_glyph(kind);
+        const bool carries = room.tracer == static_cast<int>(i);
+        glyphs += traced ? 1 : 0;
+        if (traced && !carries)
+            return "instance " + std::to_string(i + 1) + " (" + kind.name +
+                   ") is a tracing glyph without \"strokes\"";
+        if (carries && !traced)
+            return "instance " + std::to_string(i + 1) + " (" + kind.name +
+                   ") carries \"strokes\" but is no tracing glyph";
+    }
+    if (glyphs > 1) return "a room traces one glyph at most";
+    return std::nullopt;
+}
+
+inline constexpr RoomCheck kRoomChecks[] = {every_shadow_has_a_piece,
+                                            strokes_go_with_a_tracing_glyph};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // one nearest to it, so that a misspelt field cannot pass for an absent one.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -13,8 +14,8 @@ inline constexpr std::string_view kDocument[] = {"rooms",  "sprites", "objects",
                                                  "sounds", "runs",    "effect_sounds"};
 inline constexpr std::string_view kRoom[] = {"name",  "width",      "height",
                                              "speed", "background", "instances"};
-inline constexpr std::string_view kInstance[] = {"object", "x",      "y",    "sprite",
-                                                 "xscale", "yscale", "depth"};
+inline constexpr std::string_view kInstance[] = {"object", "x",      "y",     "sprite",
+                                                 "xscale", "yscale", "depth", "strokes"};
 inline constexpr std::string_view kSprite[] = {"width",   "height",   "origin", "bbox",
                                                "picture", "pictures", "speed",  "silhouette",
                                                "ink",     "look",     "thing"};
@@ -29,6 +30,9 @@ inline constexpr Range kRoomSide{1, 16384};   // a room's width and height
 inline constexpr Range kPosition{-1e6, 1e6};  // x, y, depth, a sprite's origin and bbox
 inline constexpr Range kScale{-100, 100};     // xscale, yscale, a sprite's animation speed
 inline constexpr double kLargestSpriteSide = 16384;
+// The strokes of a tracing instance: how many, and how many points each.
+inline constexpr std::size_t kMostStrokes = 4;  // the start dots are numbered 1 to 4
+inline constexpr std::size_t kMostStrokePoints = 400;
 
 // The content file's size limit: many times the game's own.
 inline constexpr std::size_t kMaxContentBytes = std::size_t{32} << 20;

@@ -174,6 +174,39 @@ class Reader {
     std::string m_file;
 };
 
+// The strokes of a tracing instance: a list of strokes, each a list of [x, y] points inside the
+// room, at least two, that go somewhere.
+std::vector<TraceStroke> read_strokes(const Reader& in, const json& v, const Room& room,
+                                      const std::string& where) {
+    const std::string list_shape =
+        "\"strokes\" must be an array of 1 to " + std::to_string(fields::kMostStrokes) + " strokes";
+    if (!v.is_array() || v.empty() || v.size() > fields::kMostStrokes) in.fail(where, list_shape);
+    std::vector<TraceStroke> strokes;
+    strokes.reserve(v.size());
+    for (std::size_t s = 0; s < v.size(); ++s) {
+        const std::string swhere = where + ": stroke " + std::to_string(s + 1);
+        const json points = v[s];
+        if (!points.is_array() || points.size() < 2 || points.size() > fields::kMostStrokePoints)
+            in.fail(swhere, "must be an array of 2 to " +
+                                std::to_string(fields::kMostStrokePoints) + " points [x, y]");
+        TraceStroke stroke;
+        stroke.reserve(points.size());
+        double length = 0;
+        for (const json& point : points.elements()) {
+            const auto xy = in.numbers(point, 2, "point", swhere);
+            if (xy[0] < 0 || xy[0] > room.width || xy[1] < 0 || xy[1] > room.height)
+                in.fail(swhere, "point [" + text_of(xy[0]) + ", " + text_of(xy[1]) +
+                                    "] lies outside the room");
+            if (!stroke.empty())
+                length += std::hypot(xy[0] - stroke.back().x, xy[1] - stroke.back().y);
+            stroke.push_back({xy[0], xy[1]});
+        }
+        if (length < 1) in.fail(swhere, "must go somewhere: its points all lie in one place");
+        strokes.push_back(std::move(stroke));
+    }
+    return strokes;
+}
+
 Sprite read_sprite(const Reader& in, const std::string& name, const json& v) {
     const std::string where = "sprite " + name;
     in.object(v, fields::kSprite, where);
@@ -358,6 +391,13 @@ Content parse_content(std::string_view text, const std::string& file, const Regi
                 if (p.sprite == kNoSprite) in.fail(iwhere, "unknown sprite \"" + sprite + "\"");
             } else {
                 p.sprite = c.object_sprites[p.kind];
+            }
+            if (iv.contains("strokes")) {
+                if (room.tracer >= 0)
+                    in.fail(iwhere, "a room holds one instance with strokes at most; instance " +
+                                        std::to_string(room.tracer + 1) + " has them already");
+                room.strokes = read_strokes(in, iv["strokes"], room, iwhere);
+                room.tracer = static_cast<int>(i);
             }
             room.instances.push_back(p);
         }

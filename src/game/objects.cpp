@@ -11,6 +11,7 @@
 #include "tap/prompts.h"
 #include "tap/say_again.h"
 #include "tap/word_pictures.h"
+#include "trace/trace_glyph.h"
 
 namespace tb {
 namespace {
@@ -26,6 +27,7 @@ Registry build() {
     drag::define_boards(r, celebration);
     spelling::define_letter_sets(r, celebration);
     ads::define_ads(r);
+    trace::define_trace(r, celebration);
     if (auto missing = r.undefined(); !missing.empty()) {
         std::string names;
         for (const auto& n : missing) names += " " + n;

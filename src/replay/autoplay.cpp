@@ -1,8 +1,13 @@
 #include "replay/autoplay.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "drag/piece.h"
 #include "tap/answers.h"
 #include "tap/say_again.h"
+#include "trace/path.h"
+#include "trace/trace_glyph.h"
 
 namespace tb::replay {
 namespace {
@@ -31,7 +36,23 @@ bool Autoplay::prompt_finished(const Game& game) const {
     return true;
 }
 
+// The finger's pace along a stroke, in room pixels a frame.
+inline constexpr double kTracePace = 8;
+
 bool Autoplay::act(Game& game) {
+    // A glyph to trace: the finger goes down on the first stroke not yet drawn.
+    for (const auto& owned : game.instances()) {
+        if (!owned->alive) continue;
+        const trace::TraceVars* v = trace::trace_vars_of(game, *owned);
+        const auto& strokes = game.room().strokes;
+        if (!v || v->done || v->stroke >= static_cast<int>(strokes.size())) continue;
+        m_stroke = v->stroke;
+        m_along = v->along;
+        const TracePoint p = trace::point_at(strokes[static_cast<std::size_t>(m_stroke)], m_along);
+        game.queue_pointer({PointerAction::Press, p.x, p.y});
+        m_step = Step::Trace;
+        return true;
+    }
     for (const auto& owned : game.instances()) {
         const Instance& inst = *owned;
         if (!inst.alive) continue;
@@ -86,6 +107,25 @@ void Autoplay::before_frame(Game& game, TraceRecorder&, std::uint64_t) {
             game.queue_pointer({PointerAction::Release, m_to_x, m_to_y});
             m_step = Step::Act;
             break;
+        case Step::Trace: {
+            const auto& strokes = game.room().strokes;
+            if (m_stroke >= static_cast<int>(strokes.size())) {
+                m_step = Step::Wait;
+                break;
+            }
+            const trace::Path path = strokes[static_cast<std::size_t>(m_stroke)];
+            const double length = trace::path_length(path);
+            m_along = std::min(length, m_along + kTracePace);
+            const TracePoint p = trace::point_at(path, m_along);
+            if (m_along < length) {
+                game.queue_pointer({PointerAction::Move, p.x, p.y});
+            } else {
+                // At the stroke's end the finger lifts, and goes down on the next stroke.
+                game.queue_pointer({PointerAction::Release, p.x, p.y});
+                m_step = Step::Act;
+            }
+            break;
+        }
         case Step::Wait:
             break;
     }

@@ -8,6 +8,7 @@
 #include "flow/wiggle.h"
 #include "replay/script.h"
 #include "tap/say_again.h"
+#include "trace/trace_glyph.h"
 
 namespace tb::replay {
 namespace {
@@ -100,8 +101,11 @@ void InvariantChecker::room_changed(const Game& game) {
     // instances that live on across rooms.
     const Room& room = game.room();
     m_bound = room.instances.size() + survivors;
-    for (const Placement& p : room.instances)
+    for (const Placement& p : room.instances) {
         if (m_has_destroy[p.kind]) ++m_bound;
+        // A tracing glyph makes its pad, dots, arrows, guide and ink.
+        if (trace::is_trace_glyph(m_registry.at(p.kind))) m_bound += trace::kMostMade;
+    }
 }
 
 void InvariantChecker::room_entered(const Game& game) {
@@ -431,6 +435,20 @@ void Monkey::act(Game& game, TraceRecorder& platform) {
         return from.empty() ? nullptr : from[below(from.size())];
     };
 
+    if (game.room().tracer >= 0 && chance(40)) {
+        // A scribble over the glyph: from a stroke's start dot, or from anywhere, to anywhere.
+        const auto& strokes = game.room().strokes;
+        auto [x, y] = random_point(game);
+        if (chance(50)) {
+            const TracePoint start = strokes[below(strokes.size())].front();
+            x = start.x;
+            y = start.y;
+        }
+        auto [tx, ty] = random_point(game);
+        start_hold(game, x, y, tx, ty, false);
+        ++m_counts.drags;
+        return;
+    }
     m_wait = chance(30) ? 0 : static_cast<int>(below(12));
     switch (choice_at(kActions, below(total_weight(kActions)))) {
         case Action::Tap: {

@@ -41,12 +41,24 @@ struct Placement {
 };
 static_assert(sizeof(Placement) == 48);
 
+// A point of a stroke to trace, in room pixels.
+struct TracePoint {
+    double x = 0, y = 0;
+};
+// A stroke of a letter or number to trace: its points in drawing order, the first where it
+// starts.
+using TraceStroke = std::vector<TracePoint>;
+
 struct Room {
     std::string name;
     double width = 0, height = 0;
     int speed = 60;
     std::string background;  // a picture file or a colour (#rrggbb); empty for none
     std::vector<Placement> instances;
+    // The strokes the room's one tracing instance carries, in the order they are drawn (none in
+    // a room without one); `tracer` is that instance's place in `instances`, or -1.
+    std::vector<TraceStroke> strokes;
+    int tracer = -1;
 };
 
 struct Content {

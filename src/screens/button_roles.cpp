@@ -16,6 +16,9 @@ inline constexpr ButtonRole kButtonRoles[] = {
     {"obj_close_btn_2", kNav, kOut},
     {"obj_close_btn_3", kNav, kOut},
     {"obj_menu_close", kNav, kOut},
+    {"obj_close_btn_4", kNav, kOut},    // the tracing runs' menu page
+    {"obj_menu_more_btn", kNav, kOut},  // from the third menu page to the fourth
+    {"obj_menu_back_btn", kNav, kOut},  // and back
     {"obj_main_close_btn", kNav, kOut},
     {"obj_previous_btn", kNav, kOut},
     {"obj_next_btn", kNav, kOut},

@@ -7,8 +7,10 @@
 #include "flow/activity_runs.h"
 #include "host/safe_file.h"
 #include "screens/button_roles.h"
+#include "trace/trace_glyph.h"
 #include "validate/content_rules.h"
 #include "validate/sound_order.h"
+#include "validate/trace_rules.h"
 
 namespace tb::validate {
 namespace {
@@ -108,7 +110,9 @@ std::vector<std::string> validate_content(const Registry& registry, const Conten
     if (inputs.check_pictures) {
         namespace fs = std::filesystem;
         for (const Sprite& s : content.sprites) {
-            if (s.pictures.empty()) problems.push_back("sprite " + s.name + " has no picture");
+            // The tracing glyph's touch pad alone draws nothing.
+            if (s.pictures.empty() && s.name != trace::kPadSprite)
+                problems.push_back("sprite " + s.name + " has no picture");
             for (const std::string& p : s.pictures)
                 if (auto problem = picture_problem(fs::path(inputs.content_dir) / p))
                     problems.push_back("sprite " + s.name + ": picture " + p + " " + *problem);
@@ -118,6 +122,8 @@ std::vector<std::string> validate_content(const Registry& registry, const Conten
                 if (auto problem = picture_problem(fs::path(inputs.content_dir) / room.background))
                     problems.push_back("room " + room.name + ": background " + room.background +
                                        " " + *problem);
+        for (std::string& p : check_trace_rules(registry, content, inputs.content_dir))
+            problems.push_back(std::move(p));
     }
 
     // Every sound the objects can play has a recording file and a row in the sound script.

@@ -1,0 +1,95 @@
+// The tracing room: `obj_trace_glyph` shows a letter or number as a pale track and the child
+// draws it with a finger, stroke by stroke, in the order the content gives (school print order,
+// docs/tracing.md). Its strokes are the content's (the room's `strokes`), read at Create.
+//
+// - Each stroke has a start dot (numbered when the glyph has several strokes) and an arrow
+//   beside it, pointing the way the stroke goes. When the room opens, and again when the
+//   question is said again, a guide dot travels the first stroke not yet drawn, once.
+// - A press within `kStartReach` of where the stroke's ink ends (its start dot, before any ink)
+//   starts drawing. While the finger stays within the tolerance of the stroke's path, the ink
+//   follows it along the path as far as it has come, never more than `kCatchUp` stretches of
+//   `kAheadReach` past the ink in one frame and never back. A finger further than the tolerance
+//   from the path stops the ink, silently, until it lifts and touches near the ink's end again; the
+//   tolerance widens by `kToleranceStep` after each such slip, to `kMostTolerance`. A finger that
+//   goes back along the path more than `kBackReach` behind the ink (rubbing to and fro) stops the
+//   ink in the same way, but widens nothing. Lifting keeps the ink.
+// - A stroke is done when its ink comes within `kEndSlack` of its end; the next stroke's start
+//   dot then pulses (a finger already there draws on). When the last stroke is done the room
+//   is celebrated, with the praise, and moves on like every room.
+#pragma once
+
+#include "flow/celebration.h"
+#include "runtime/game.h"
+#include "runtime/registry.h"
+
+namespace tb::trace {
+
+inline constexpr double kFirstTolerance = 66;  // room pixels from the path, before any slip
+inline constexpr double kToleranceStep = 8;
+inline constexpr double kMostTolerance = 98;
+inline constexpr double kStartReach = 44;  // how near the ink's end a touch draws on
+inline constexpr double kAheadReach = 32;  // the most the ink goes on in one stretch
+inline constexpr int kCatchUp = 4;         // stretches in one frame, towards a fast finger
+inline constexpr double kBackReach = 40;   // a finger further back along the path than this
+                                           // behind the ink is rubbing, not drawing
+inline constexpr double kEndSlack = 10;
+inline constexpr double kInkSpacing = 8;   // between the dots the ink is drawn with
+inline constexpr int kMostInkDots = 480;   // a long glyph's ink spaces its dots wider
+inline constexpr double kGuideSpeed = 5;   // the guide dot's room pixels per frame
+inline constexpr int kGuideWait = 45;      // frames from the room's start to the guide
+inline constexpr double kArrowAlong = 70;  // the arrow stands this far along its stroke
+inline constexpr int kPulseFrames = 40;    // one swell and settle of the next stroke's dot
+
+// The most instances a tracing glyph makes: the touch pad, the guide, a start dot and an arrow
+// a stroke, and the ink.
+inline constexpr int kMostMade = 2 + 2 * 4 + kMostInkDots + 4;
+
+// The sprite of the touch pad, which shows nothing.
+inline constexpr std::string_view kPadSprite = "spr_trace_pad";
+
+// The tolerance after `slips` slips.
+inline double tolerance_after(int slips) {
+    const double t = kFirstTolerance + kToleranceStep * slips;
+    return t < kMostTolerance ? t : kMostTolerance;
+}
+
+// The instance variables of the glyph.
+struct TraceVars {
+    int stroke = 0;    // the stroke being drawn; the stroke count once all are done
+    double along = 0;  // how far its ink has come along its path
+    double inked = 0;  // its ink dots are placed up to here
+    double spacing = kInkSpacing;
+    int slips = 0;         // times the finger left the track in this room
+    bool down = false;     // the finger is down
+    bool drawing = false;  // ... and drawing: it touched near the ink's end and kept to the track
+    bool done = false;
+    int pulse = 0;                // frames the next stroke's dot has pulsed
+    bool asker_wiggling = false;  // the say-again button was wiggling at the last Step
+    int asker_unanswered = 0;     // its questions said again unanswered, at the last Step
+};
+
+// A start dot's and an arrow's variables: which stroke they belong to.
+struct TraceMarkVars {
+    int stroke = 0;
+};
+// The guide dot's: how far along the stroke it has come.
+struct TraceGuideVars {
+    int stroke = 0;
+    double along = 0;
+};
+
+extern const Behaviour kTraceGlyph;
+
+inline bool is_trace_glyph(const ObjectKind& kind) {
+    return kind.behaviour == &kTraceGlyph;
+}
+
+// The glyph's variables, or null for an instance that is not a tracing glyph.
+inline const TraceVars* trace_vars_of(const Game& game, const Instance& inst) {
+    return is_trace_glyph(game.kind_of(inst)) ? inst.vars.get_if<TraceVars>() : nullptr;
+}
+
+// The tracing glyph, its parts, its prompts and the menu page of the tracing runs.
+void define_trace(Registry& registry, const flow::Celebration& celebration);
+
+}  // namespace tb::trace
