@@ -183,7 +183,9 @@ TEST(Progress, TheCornerReadsAtAGlance) {
                                               "Picture shadows",
                                               "Numbers in sequence",
                                               "Spell the word",
-                                              "Missing letters"};
+                                              "Missing letters",
+                                              "Trace the letters",
+                                              "Trace the numbers"};
     EXPECT_EQ(names, menu_order);
     const auto& phonics = lines[16];
     EXPECT_EQ(phonics.rooms, 26);

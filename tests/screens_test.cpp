@@ -168,6 +168,9 @@ std::vector<ButtonCase> button_cases() {
                                   {"obj_previous_btn", "previous"},
                                   {"obj_restart_btn", "restart"},
                                   {"obj_main_close_btn", "end"},
+                                  {"obj_close_btn_4", "rm_menu_04"},
+                                  {"obj_menu_more_btn", "rm_menu_04"},
+                                  {"obj_menu_back_btn", "rm_menu_03"},
                               });
     return cases;
 }
