@@ -206,10 +206,15 @@ for (const kind of ["firefox", "webkit"]) {
             await tab.shot(`engine-${kind}-gate-phone`);
             for (let stage = 0; stage < 2; stage++) {
                 const prompt = await tab.eval(() => document.querySelector("#gate .prompt").textContent);
-                for (const digit of String(s.readNumber(prompt))) {
+                const digits = String(s.readNumber(prompt));
+                for (const [k, digit] of [...digits].entries()) {
                     const at = await tab.eval((dg) => [...document.querySelectorAll("#gate .keys button")]
                         .findIndex((b) => b.textContent === dg), digit);
                     await tapElement(tab, `#gate .keys button:nth-child(${at + 1})`);
+                    // As a grown-up types, one key after the other has been taken: the digit
+                    // shows before the next is tapped (the last one may close the stage at once).
+                    if (k + 1 < digits.length)
+                        await tab.waitFor((n) => window.tindlebox.gate().typed.length >= n, k + 1, 10000);
                 }
                 // The next number asked, or the corner.
                 await tab.waitFor((was) => window.tindlebox.corner().up ||
