@@ -273,10 +273,19 @@ void Desktop::handle(const SDL_Event& e) {
             } else if (m_gate.is_up()) {
                 gate_key(m_gate, e.key);
             } else if (m_parents->corner().is_up()) {
-                m_parents->corner().key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+                m_parents->corner().key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0,
+                                        m_out_w, m_out_h);
             } else if (!m_ads.card_up()) {
                 game_key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             }
+            return;
+        case SDL_MOUSEWHEEL:
+            // The parents' corner's Progress list scrolls under the wheel; the game has no use
+            // for it.
+            if (m_parents->corner().is_up() && !m_gate.is_up())
+                m_parents->corner().wheel(
+                    e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1),
+                    m_out_w, m_out_h);
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_orientation();

@@ -5,11 +5,13 @@
 namespace tb::parents {
 
 GateLayout gate_layout(int out_width, int out_height) {
-    const double u = std::min(out_width / 100.0, out_height / 62.5);
+    // A window taller than wide (a phone held upright) gives the card nearly its whole width.
+    const double u =
+        std::min(out_width / (out_height > out_width ? 80.0 : 100.0), out_height / 62.5);
     GateLayout g;
     g.unit = u;
     g.card = {out_width / 2.0 - 38 * u, out_height / 2.0 - 29 * u, 76 * u, 58 * u};
-    g.close = {g.card.x + g.card.width - 10 * u, g.card.y + 2 * u, 8 * u, 8 * u};
+    g.close = {g.card.x + g.card.width - 11.5 * u, g.card.y + 2 * u, 9.5 * u, 9.5 * u};
     g.title_y = g.card.y + 7 * u;
     g.prompt_y = g.card.y + 15 * u;
     g.title_size = 5.5 * u;

@@ -23,7 +23,10 @@ struct GateLayout {
     // How wide the lines may be, centred on the card: the title keeps clear of the close
     // control on its row, the prompt of the card's edges.
     double title_width = 0, line_width = 0;
-    double unit = 1;  // a hundredth of the width of the 16:10 area that fits the screen
+    // A hundredth of the width of the 16:10 area that fits the screen (of a 5:4 one when the
+    // screen is taller than wide): at a phone's size either way, the words are 16 pixels or more
+    // and the keys and the close control 48 pixels or more, 8 apart.
+    double unit = 1;
 
     // The key under (x, y): a keypad place, ParentalGate::kClose, or kNowhere.
     int key_at(double x, double y) const;

@@ -1,5 +1,7 @@
 // Every line the desktop's parental gate draws fits its card at every window size, the lock's
 // words too, and stays large enough to read; the title keeps clear of the close control.
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,8 +51,8 @@ TEST(GateFit, EveryLineFitsItsCardAtEverySize) {
     bool long_lock = false;
     for (const auto& [title, prompt] : lines) long_lock |= title == "Locked for 24 hours";
     EXPECT_TRUE(long_lock) << "the longest lock is among the lines";
-    const std::pair<int, int> sizes[] = {{1280, 800}, {1024, 768}, {800, 600},
-                                         {480, 800},  {915, 412},  {1366, 1024}};
+    const std::pair<int, int> sizes[] = {{1280, 800}, {1024, 768},  {800, 600}, {480, 800},
+                                         {915, 412},  {1366, 1024}, {412, 915}, {1024, 1366}};
     for (const auto& [w, h] : sizes) {
         const parents::GateLayout g = parents::gate_layout(w, h);
         // The title's room ends short of the close control on its row.
@@ -62,11 +64,42 @@ TEST(GateFit, EveryLineFitsItsCardAtEverySize) {
                   std::tuple{prompt, g.line_width, g.line_size}}) {
                 const double size = view.fitted(line, most, pixels);
                 EXPECT_LE(text.width(line, size), most + 2) << line << " at " << w << "x" << h;
-                EXPECT_GE(size, 16) << line << " at " << w << "x" << h;
+                // Andika is set at 0.8 of the line's height: 16 pixels or more.
+                EXPECT_GE(std::lround(size * 0.8), 16) << line << " at " << w << "x" << h;
             }
         }
     }
     EXPECT_EQ(said.str(), "");
+}
+
+// The keys and the close control at a phone's size held either way and a tablet's: 48 x 48 or
+// more, 8 or more apart, inside the card; the digits typed and the words clear of them.
+TEST(GateFit, EveryKeyTakesAFingerAtPhoneAndTabletSizes) {
+    for (const auto& [w, h] : {std::pair{915, 412}, {1366, 1024}, {412, 915}, {1024, 1366}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const parents::GateLayout g = parents::gate_layout(w, h);
+        std::vector<host::Rect> targets(g.keys.begin(), g.keys.end());
+        targets.push_back(g.close);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const host::Rect& a = targets[i];
+            EXPECT_GE(a.width, 48) << i;
+            EXPECT_GE(a.height, 48) << i;
+            EXPECT_TRUE(a.x >= g.card.x && a.y >= g.card.y &&
+                        a.x + a.width <= g.card.x + g.card.width &&
+                        a.y + a.height <= g.card.y + g.card.height)
+                << i;
+            for (std::size_t j = i + 1; j < targets.size(); ++j) {
+                const host::Rect& b = targets[j];
+                const double apart = std::max({b.x - (a.x + a.width), a.x - (b.x + b.width),
+                                               b.y - (a.y + a.height), a.y - (b.y + b.height)});
+                EXPECT_GE(apart, 8) << i << " and " << j;
+            }
+        }
+        EXPECT_GE(g.card.x, 0);
+        EXPECT_LE(g.card.x + g.card.width, w);
+        EXPECT_GE(g.card.y, 0);
+        EXPECT_LE(g.card.y + g.card.height, h);
+    }
 }
 
 }  // namespace
