@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "host/rect.h"
 #include "parents/parental_gate.h"
@@ -12,6 +13,10 @@
 namespace tb::parents {
 
 using host::Rect;
+
+// While the gate is locked its card holds only the title and the time to wait: a shorter card,
+// still in the middle, with no keys or boxes on it.
+enum class GateShape : std::uint8_t { Asking, Locked };
 
 struct GateLayout {
     Rect card;
@@ -28,10 +33,16 @@ struct GateLayout {
     // and the keys and the close control 48 pixels or more, 8 apart.
     double unit = 1;
 
-    // The key under (x, y): a keypad place, ParentalGate::kClose, or kNowhere.
+    GateShape shape = GateShape::Asking;
+
+    // The key under (x, y): a keypad place (none while locked), ParentalGate::kClose, or
+    // kNowhere.
     int key_at(double x, double y) const;
 };
 
-GateLayout gate_layout(int out_width, int out_height);
+GateLayout gate_layout(int out_width, int out_height, GateShape shape = GateShape::Asking);
+inline GateShape gate_shape(const ParentalGate& gate) {
+    return gate.stage() == ParentalGate::Stage::Locked ? GateShape::Locked : GateShape::Asking;
+}
 
 }  // namespace tb::parents

@@ -53,27 +53,34 @@ TEST(GateFit, EveryLineFitsItsCardAtEverySize) {
     EXPECT_TRUE(long_lock) << "the longest lock is among the lines";
     const std::pair<int, int> sizes[] = {{1280, 800}, {1024, 768},  {800, 600}, {480, 800},
                                          {915, 412},  {1366, 1024}, {412, 915}, {1024, 1366}};
-    for (const auto& [w, h] : sizes) {
-        const parents::GateLayout g = parents::gate_layout(w, h);
-        // The title's room ends short of the close control on its row.
-        EXPECT_LE(g.card.centre_x() + g.title_width / 2, g.close.x) << w << "x" << h;
-        EXPECT_LE(g.line_width, g.card.width);
-        for (const auto& [title, prompt] : lines) {
-            for (const auto& [line, most, pixels] :
-                 {std::tuple{title, g.title_width, g.title_size},
-                  std::tuple{prompt, g.line_width, g.line_size}}) {
-                const double size = view.fitted(line, most, pixels);
-                EXPECT_LE(text.width(line, size), most + 2) << line << " at " << w << "x" << h;
-                // Andika is set at 0.8 of the line's height: 16 pixels or more.
-                EXPECT_GE(std::lround(size * 0.8), 16) << line << " at " << w << "x" << h;
+    for (const auto& [w, h] : sizes)
+        for (const auto shape : {parents::GateShape::Asking, parents::GateShape::Locked}) {
+            const parents::GateLayout g = parents::gate_layout(w, h, shape);
+            // The card's two lines lie inside it, the locked card's too.
+            EXPECT_GE(g.title_y - g.title_size / 2, g.card.y) << w << "x" << h;
+            EXPECT_LE(g.prompt_y + g.line_size / 2, g.card.y + g.card.height) << w << "x" << h;
+            EXPECT_TRUE(g.card.x >= 0 && g.card.y >= 0 && g.card.x + g.card.width <= w &&
+                        g.card.y + g.card.height <= h)
+                << w << "x" << h;
+            // The title's room ends short of the close control on its row.
+            EXPECT_LE(g.card.centre_x() + g.title_width / 2, g.close.x) << w << "x" << h;
+            EXPECT_LE(g.line_width, g.card.width);
+            for (const auto& [title, prompt] : lines) {
+                for (const auto& [line, most, pixels] :
+                     {std::tuple{title, g.title_width, g.title_size},
+                      std::tuple{prompt, g.line_width, g.line_size}}) {
+                    const double size = view.fitted(line, most, pixels);
+                    EXPECT_LE(text.width(line, size), most + 2) << line << " at " << w << "x" << h;
+                    // Andika is set at 0.8 of the line's height: 16 pixels or more.
+                    EXPECT_GE(std::lround(size * 0.8), 16) << line << " at " << w << "x" << h;
+                }
             }
         }
-    }
     EXPECT_EQ(said.str(), "");
 }
 
 // The keys and the close control at a phone's size held either way and a tablet's: 48 x 48 or
-// more, 8 or more apart, inside the card; the digits typed and the words clear of them.
+// more, 8 or more apart, inside the card. The locked card has only its close control.
 TEST(GateFit, EveryKeyTakesAFingerAtPhoneAndTabletSizes) {
     for (const auto& [w, h] : {std::pair{915, 412}, {1366, 1024}, {412, 915}, {1024, 1366}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -95,6 +102,12 @@ TEST(GateFit, EveryKeyTakesAFingerAtPhoneAndTabletSizes) {
                 EXPECT_GE(apart, 8) << i << " and " << j;
             }
         }
+        const parents::GateLayout locked = parents::gate_layout(w, h, parents::GateShape::Locked);
+        for (const host::Rect& k : g.keys)
+            EXPECT_EQ(locked.key_at(k.centre_x(), k.centre_y()), parents::ParentalGate::kNowhere);
+        EXPECT_EQ(locked.key_at(locked.close.centre_x(), locked.close.centre_y()),
+                  parents::ParentalGate::kClose);
+        EXPECT_GE(locked.close.width, 48);
         EXPECT_GE(g.card.x, 0);
         EXPECT_LE(g.card.x + g.card.width, w);
         EXPECT_GE(g.card.y, 0);
