@@ -240,6 +240,10 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
     const parents::CornerLayout c = parents::corner_layout(out_w, out_h, lines.size());
     const double u = c.unit;
     const double scroll = std::clamp(m_scroll, 0.0, c.max_scroll());
+    // What the Progress page's list draws is clipped to its place.
+    const SDL_Rect body_clip{
+        static_cast<int>(std::floor(c.body.x)), static_cast<int>(std::floor(c.body.y)),
+        static_cast<int>(std::ceil(c.body.width)), static_cast<int>(std::ceil(c.body.height))};
     fill_rect(r, Rect{0, 0, static_cast<double>(out_w), static_cast<double>(out_h)}, kDim);
     fill_rounded_rect(r, c.card, 3 * u, kCream);
     if (m_keyboard) {
@@ -281,10 +285,7 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
         // Progress: the list clipped to its place and moved up by the scroll. One bar per
         // activity, as long as its rooms finished beside the most finished activity's, green
         // for the part right at the first try, blue for the rest.
-        const SDL_Rect clip{
-            static_cast<int>(std::floor(c.body.x)), static_cast<int>(std::floor(c.body.y)),
-            static_cast<int>(std::ceil(c.body.width)), static_cast<int>(std::ceil(c.body.height))};
-        SDL_RenderSetClipRect(r, &clip);
+        SDL_RenderSetClipRect(r, &body_clip);
         const auto moved = [scroll](Rect a) {
             a.y -= scroll;
             return a;
@@ -325,11 +326,7 @@ void ParentsCorner::draw(SDL_Renderer* r, TextPainter& text, int out_w, int out_
         Rect box = t.box;
         if (t.scrolls) {
             box.y -= scroll;
-            const SDL_Rect clip{static_cast<int>(std::floor(c.body.x)),
-                                static_cast<int>(std::floor(c.body.y)),
-                                static_cast<int>(std::ceil(c.body.width)),
-                                static_cast<int>(std::ceil(c.body.height))};
-            SDL_RenderSetClipRect(r, &clip);
+            SDL_RenderSetClipRect(r, &body_clip);
         }
         const double half = text.width(t.line, t.size) / 2;
         const double cx = t.align == Align::Left    ? box.x + half
