@@ -273,10 +273,19 @@ void Desktop::handle(const SDL_Event& e) {
             } else if (m_gate.is_up()) {
                 gate_key(m_gate, e.key);
             } else if (m_parents->corner().is_up()) {
-                m_parents->corner().key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+                m_parents->corner().key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0,
+                                        m_out_w, m_out_h);
             } else if (!m_ads.card_up()) {
                 game_key(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             }
+            return;
+        case SDL_MOUSEWHEEL:
+            // The parents' corner's Progress list scrolls under the wheel; the game has no use
+            // for it.
+            if (m_parents->corner().is_up() && !m_gate.is_up())
+                m_parents->corner().wheel(
+                    e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1),
+                    m_out_w, m_out_h);
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_orientation();
@@ -330,7 +339,8 @@ void Desktop::route(const ScreenPointer& p) {
     if (to == PointerOwner::Gate) {
         // The primary pointer is the gate's one finger; a key counts when it goes down and up
         // on it.
-        const int key = parents::gate_layout(m_out_w, m_out_h).key_at(p.x, p.y);
+        const int key =
+            parents::gate_layout(m_out_w, m_out_h, parents::gate_shape(m_gate)).key_at(p.x, p.y);
         if (p.action == PointerAction::Press) m_gate.press(0, key);
         if (p.action == PointerAction::Release) m_gate.release(0, key);
         return;
@@ -376,7 +386,7 @@ void Desktop::render() {
     draw_key_ring();
     m_ads.draw(r, *m_text, m_out_w, m_out_h, density());
     m_parents->corner().draw(r, *m_text, m_out_w, m_out_h);
-    m_gate_view->draw(m_gate, parents::gate_layout(m_out_w, m_out_h));
+    m_gate_view->draw(m_gate, parents::gate_layout(m_out_w, m_out_h, parents::gate_shape(m_gate)));
     if (note_up(now)) m_gate_view->draw_note(m_note, m_out_w, m_out_h);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "shapes.h"
 
@@ -45,22 +46,37 @@ void RoomView::prepare(const Game& game, const std::vector<DrawItem>& items, con
 }
 
 // The bars beside the room (or above and below it) carry its background on, as the web's do:
-// its colour, or the background picture's outermost pixels drawn out to the window's edges.
+// its colour, or the background picture's outermost pixels drawn out to the window's edges, its
+// corner pixels over the corners where two bars meet (beside an ad banner the room keeps above
+// or below the banner's strip, and the strip's ends are such corners).
 void RoomView::paint_bars() {
     int out_w = 0, out_h = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &out_w, &out_h) != 0) return;
     const Letterbox& box = m_box;
     const double right = out_w - (box.x + box.width), below = out_h - (box.y + box.height);
-    const Rect bars[] = {{0, box.y, box.x + 1, box.height},
-                         {box.x + box.width - 1, box.y, right + 1, box.height},
-                         {box.x, 0, box.width, box.y + 1},
-                         {box.x, box.y + box.height - 1, box.width, below + 1}};
-    const bool has[] = {box.x > 0, right > 0, box.y > 0, below > 0};
+    const double x1 = box.x + box.width - 1, y1 = box.y + box.height - 1;
+    const Rect bars[] = {{0, box.y, box.x + 1, box.height}, {x1, box.y, right + 1, box.height},
+                         {box.x, 0, box.width, box.y + 1},  {box.x, y1, box.width, below + 1},
+                         {0, 0, box.x + 1, box.y + 1},      {x1, 0, right + 1, box.y + 1},
+                         {0, y1, box.x + 1, below + 1},     {x1, y1, right + 1, below + 1}};
+    const bool has[] = {box.x > 0,
+                        right > 0,
+                        box.y > 0,
+                        below > 0,
+                        box.x > 0 && box.y > 0,
+                        right > 0 && box.y > 0,
+                        box.x > 0 && below > 0,
+                        right > 0 && below > 0};
     int tw = 0, th = 0;
     const bool picture =
         m_background && SDL_QueryTexture(m_background, nullptr, nullptr, &tw, &th) == 0;
-    const SDL_Rect edges[] = {{0, 0, 1, th}, {tw - 1, 0, 1, th}, {0, 0, tw, 1}, {0, th - 1, tw, 1}};
-    for (int i = 0; i < 4; ++i) {
+    // The rows and columns a pixel in from the picture's edges: at a scale that puts its edge
+    // between pixels, the outermost ones are only partly covered.
+    const int x0 = tw > 2 ? 1 : 0, y0 = th > 2 ? 1 : 0;
+    const int xn = tw - 1 - x0, yn = th - 1 - y0;
+    const SDL_Rect edges[] = {{x0, 0, 1, th}, {xn, 0, 1, th}, {0, y0, tw, 1}, {0, yn, tw, 1},
+                              {x0, y0, 1, 1}, {xn, y0, 1, 1}, {x0, yn, 1, 1}, {xn, yn, 1, 1}};
+    for (std::size_t i = 0; i < std::size(bars); ++i) {
         if (!has[i]) continue;
         if (!picture || !m_background_opaque) fill_rect(m_renderer, bars[i], m_fill);
         if (!picture) continue;

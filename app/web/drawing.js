@@ -165,7 +165,8 @@ const TindleboxDrawing = (() => {
     }
 
     // The background's edge columns stretched over the side bars, its edge rows over the bars
-    // above and below; the corners keep the fill.
+    // above and below, and its corner pixels over the corners where both meet (beside an ad
+    // banner, the room is laid out above or below its strip: the strip's ends are corners).
     function drawBars(g, picture, x, y, w, h) {
         const pw = picture.width, ph = picture.height;
         const right = canvas.width - (x + w), below = canvas.height - (y + h);
@@ -173,6 +174,11 @@ const TindleboxDrawing = (() => {
         if (right > 0) g.drawImage(picture, pw - 1, 0, 1, ph, x + w - 1, y, right + 1, h);
         if (y > 0) g.drawImage(picture, 0, 0, pw, 1, x, 0, w, y + 1);
         if (below > 0) g.drawImage(picture, 0, ph - 1, pw, 1, x, y + h - 1, w, below + 1);
+        if (x > 0 && y > 0) g.drawImage(picture, 0, 0, 1, 1, 0, 0, x + 1, y + 1);
+        if (right > 0 && y > 0) g.drawImage(picture, pw - 1, 0, 1, 1, x + w - 1, 0, right + 1, y + 1);
+        if (x > 0 && below > 0) g.drawImage(picture, 0, ph - 1, 1, 1, 0, y + h - 1, x + 1, below + 1);
+        if (right > 0 && below > 0)
+            g.drawImage(picture, pw - 1, ph - 1, 1, 1, x + w - 1, y + h - 1, right + 1, below + 1);
     }
 
     function roundRect(g, x, y, w, h, r) {

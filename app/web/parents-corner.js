@@ -68,14 +68,15 @@ const TindleboxParents = (() => {
       #parents .track { position: relative; height: 0.9em; min-width: 3em; border-radius: 0.45em; background: #ded2be; overflow: hidden; }
       #parents .track .all { position: absolute; left: 0; top: 0; bottom: 0; background: #2458a8; border-radius: 0.45em; }
       #parents .track .first { position: absolute; left: 0; top: 0; bottom: 0; background: #2e7d32; border-radius: 0.45em; }
-      #parents .hardest-head { display: flex; align-items: baseline; flex-wrap: wrap; column-gap: 2em; }
-      #parents .legend { margin: 0; }
+      #parents .legend { margin: 0.3em 0 0; }
       #parents .legend .swatch { display: inline-block; width: 0.9em; height: 0.9em; border-radius: 0.45em;
-        vertical-align: middle; margin-left: 0.8em; }
+        vertical-align: middle; }
+      #parents .legend .swatch.all { margin-left: 1.2em; }
       #parents .legend .swatch.first { background: #2e7d32; }
       #parents .legend .swatch.all { background: #2458a8; }
       #parents .figures { white-space: nowrap; }
       #parents .hardest { margin: 0.3em 0 0; padding-left: 1.4em; }
+      #parents p.hardest { padding-left: 0.4em; }
       #parents .not-kept { margin: 0.4em 0 0; font-weight: bold; }
       @media (max-width: 760px), (orientation: portrait) { #parents .activities { grid-template-columns: 1fr; } }
     `;
@@ -277,11 +278,7 @@ const TindleboxParents = (() => {
             totals.className = "totals";
             totals.textContent = `${s.totals.finished} of ${s.totals.rooms} rooms finished, ` +
                 `${s.totals.first_try} of them right at the first try`;
-            into.append(totals, list);
-            // What the bars' two colours mean, on the line of the hardest rooms' title (the card
-            // grows no taller for it).
-            const head = document.createElement("div");
-            head.className = "hardest-head";
+            // What the bars' two colours mean, between the totals and the bars.
             const legend = document.createElement("p");
             legend.className = "legend";
             for (const [kind, words] of [["first", "right at the first try"], ["all", "finished after a wrong answer"]]) {
@@ -290,20 +287,23 @@ const TindleboxParents = (() => {
                 swatch.setAttribute("aria-hidden", "true");
                 legend.append(swatch, ` ${words} `);
             }
+            into.append(totals, legend, list);
             const title = document.createElement("h2");
             title.textContent = "Hardest rooms";
-            head.append(title, legend);
-            into.appendChild(head);
+            into.appendChild(title);
+            // The hardest rooms, hardest first; before any, one plain line says so.
+            if (!s.hardest.length) {
+                const none = document.createElement("p");
+                none.className = "hardest";
+                none.textContent = "none yet";
+                into.appendChild(none);
+                return;
+            }
             const hard = document.createElement("ol");
             hard.className = "hardest";
             for (const h of s.hardest) {
                 const li = document.createElement("li");
                 li.textContent = `${h.name} (${h.wrong} wrong)`;
-                hard.appendChild(li);
-            }
-            if (!s.hardest.length) {
-                const li = document.createElement("li");
-                li.textContent = "none yet";
                 hard.appendChild(li);
             }
             into.appendChild(hard);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "flow/activity_runs.h"
+
 namespace tb::parents {
 namespace {
 
@@ -81,49 +83,131 @@ Settings choose(Settings s, Control control, int choice) {
     return s;
 }
 
-CornerLayout corner_layout(int out_width, int out_height) {
-    const double u = std::min(out_width / 100.0, out_height / 62.5);
-    CornerLayout c;
-    c.unit = u;
-    const double left = out_width / 2.0 - 49 * u, top = out_height / 2.0 - 30.25 * u;
-    c.card = {left, top, 98 * u, 60.5 * u};
-    c.close = {left + 88 * u, top + 2 * u, 8 * u, 8 * u};
-    c.tabs = {Rect{left + 3 * u, top + 2 * u, 26 * u, 8 * u},
-              Rect{left + 31 * u, top + 2 * u, 26 * u, 8 * u}};
-    c.text_size = 3.4 * u;
-    c.small_text_size = 2.1 * u;
-    c.choice_text_size = 2.9 * u;
-    for (std::size_t r = 0; r < 4; ++r) {
-        const double y = top + 15 * u + static_cast<double>(r) * 11 * u;
-        c.row_pictures[r] = {left + 4 * u, y, 8 * u, 8 * u};
-        c.row_words[r] = {left + 14 * u, y, 22 * u, 8 * u};
-        // A row of two choices (Shown, Kept away) spreads them over two places each, so
-        // their words stand as large as the volumes' figures.
-        const double span = control_rows()[r].choices.size() <= 2 ? 2 : 1;
-        for (std::size_t k = 0; k < kMostChoices; ++k)
-            c.choices[r][k] = {left + 37 * u + static_cast<double>(k) * span * 12 * u, y,
-                               (span * 12 - 1) * u, 8 * u};
-    }
-    // Two columns of twelve activities: a name, a bar, its figures.
-    for (std::size_t a = 0; a < kActivitiesShown; ++a) {
-        const double x = left + 3 * u + static_cast<double>(a / 12) * 47.5 * u;
-        const double y = top + 12 * u + static_cast<double>(a % 12) * 3.2 * u;
-        c.names[a] = {x, y, 20 * u, 3 * u};
-        c.bars[a] = {x + 20.5 * u, y + 0.5 * u, 10 * u, 2 * u};
-        c.figures[a] = {x + 31 * u, y, 15 * u, 3 * u};
-    }
-    for (std::size_t k = 0; k < 2; ++k)
-        c.totals[k] = {left + 59 * u, top + 2.5 * u + static_cast<double>(k) * 3.5 * u, 28 * u,
-                       3 * u};
-    c.hardest_title = {left + 3 * u, top + 51.2 * u, 17 * u, 3 * u};
-    c.not_kept = {left + 4 * u, top + 57 * u, 90 * u, 3 * u};  // on Settings
-    for (std::size_t h = 0; h < kHardestShown; ++h)
-        c.hardest[h] = {left + 21 * u, top + 51.2 * u + static_cast<double>(h) * 3 * u, 44 * u,
-                        3 * u};
+double CornerLayout::max_scroll() const {
+    return std::max(0.0, content_bottom - (body.y + body.height));
+}
+
+namespace {
+
+// The Progress page's list from the top of `body` down: the key to the colours, the activities
+// in `columns` columns (down the first, then the next), the hardest rooms.
+void lay_out_list(CornerLayout& c, std::size_t activities, int columns, bool key_on_one_line,
+                  bool hardest_on_two_lines) {
+    const double s = c.scale;
+    const Rect& b = c.body;
+    const double line = 28 * s, pitch = 50 * s, gap = 24 * s;
+    double y = b.y + 6 * s;
     for (std::size_t k = 0; k < 2; ++k) {
-        const double y = top + 51.2 * u + static_cast<double>(k) * 3 * u;
-        c.legend_swatches[k] = {left + 67 * u, y + 0.5 * u, 2 * u, 2 * u};
-        c.legend_words[k] = {left + 70 * u, y, 26 * u, 3 * u};
+        const double x = key_on_one_line ? b.x + static_cast<double>(k) * (b.width + gap) / 2 : b.x;
+        const double width = (key_on_one_line ? (b.width - gap) / 2 : b.width) - 26 * s;
+        c.legend_swatches[k] = {x, y + 6 * s, 16 * s, 16 * s};
+        c.legend_words[k] = {x + 26 * s, y, width, line};
+        if (!key_on_one_line) y += 34 * s;
+    }
+    if (key_on_one_line) y += 34 * s;
+    y += 10 * s;
+    const std::size_t rows =
+        (activities + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns);
+    const double column = (b.width - gap * (columns - 1)) / columns;
+    c.names.assign(activities, {});
+    c.bars.assign(activities, {});
+    c.figures.assign(activities, {});
+    for (std::size_t a = 0; a < activities; ++a) {
+        const double x = b.x + static_cast<double>(a / rows) * (column + gap);
+        const double top = y + static_cast<double>(a % rows) * pitch;
+        c.names[a] = c.figures[a] = {x, top, column, line};
+        c.bars[a] = {x, top + 31 * s, column, 10 * s};
+    }
+    y += static_cast<double>(rows) * pitch + 12 * s;
+    c.hardest_title = {b.x, y, b.width, line};
+    y += 34 * s;
+    for (std::size_t h = 0; h < kHardestShown; ++h) {
+        c.hardest[h] = {b.x + 16 * s, y, b.width - 16 * s, line};
+        y += 34 * s;
+        if (!hardest_on_two_lines) continue;
+        c.hardest_more[h] = {b.x + 40 * s, y - 6 * s, b.width - 40 * s, line};
+        y += 34 * s;
+    }
+    c.content_bottom = y + 6 * s;
+}
+
+}  // namespace
+
+CornerLayout corner_layout(int out_width, int out_height) {
+    return corner_layout(out_width, out_height, flow::kActivityRuns.size());
+}
+
+CornerLayout corner_layout(int out_width, int out_height, std::size_t activities) {
+    const double w = out_width, h = out_height;
+    const bool tall = h > w;
+    // At scale 1 the card fills a phone's screen (915 x 412 sideways, 412 x 915 upright) but
+    // for a margin of 6 pixels.
+    const double s = tall ? std::min(w / 412, h / 915) : std::min(w / 915, h / 412);
+    CornerLayout c;
+    c.scale = s;
+    c.unit = 6.5 * s;
+    c.text_size = 24 * s;
+    c.choice_text_size = 22 * s;
+    c.small_text_size = 20 * s;
+    const double margin = 6 * s;
+    const double card_w = tall ? w - 2 * margin : 903 * s;
+    const double card_h = std::min(h - 2 * margin, (tall ? 903 : 560) * s);
+    const double left = (w - card_w) / 2, top = (h - card_h) / 2;
+    const double right = left + card_w, bottom = top + card_h;
+    c.card = {left, top, card_w, card_h};
+    c.close = {right - 64 * s, top + 10 * s, 52 * s, 52 * s};
+    const double tab_w = tall ? (c.close.x - 12 * s - (left + 12 * s) - 12 * s) / 2 : 190 * s;
+    for (std::size_t t = 0; t < 2; ++t) {
+        const Rect tab{left + 12 * s + static_cast<double>(t) * (tab_w + 12 * s), top + 10 * s,
+                       tab_w, 52 * s};
+        c.tabs[t] = tab;
+        c.tab_pictures[t] = {tab.x + 8 * s, tab.y + 8 * s, 36 * s, 36 * s};
+        c.tab_words[t] = {tab.x + 52 * s, tab.y, tab.width - 60 * s, tab.height};
+    }
+    const double settings_top = top + 80 * s;
+    const auto& rows = control_rows();
+    if (tall) {
+        // Upright: each row's picture and word, its choices on a line of their own below.
+        const double gap = 10 * s;
+        const double place = (card_w - 32 * s - gap * (kMostChoices - 1)) / kMostChoices;
+        for (std::size_t r = 0; r < 4; ++r) {
+            const double y = settings_top + static_cast<double>(r) * 128 * s;
+            c.row_pictures[r] = {left + 16 * s, y, 44 * s, 44 * s};
+            c.row_words[r] = {left + 72 * s, y, card_w - 88 * s, 44 * s};
+            const std::size_t span = rows[r].choices.size() <= 2 ? 2 : 1;
+            for (std::size_t k = 0; k < kMostChoices; ++k)
+                c.choices[r][k] = {
+                    left + 16 * s + static_cast<double>(k * span) * (place + gap), y + 56 * s,
+                    static_cast<double>(span) * place + static_cast<double>(span - 1) * gap,
+                    56 * s};
+        }
+        c.not_kept = {left + 16 * s, settings_top + 4 * 128 * s, card_w - 32 * s, 28 * s};
+        for (std::size_t k = 0; k < 2; ++k)
+            c.totals[k] = {left + 16 * s, top + 72 * s + static_cast<double>(k) * 28 * s,
+                           card_w - 32 * s, 26 * s};
+        c.body = {left + 16 * s, top + 132 * s, card_w - 46 * s, bottom - 10 * s - (top + 132 * s)};
+        lay_out_list(c, activities, card_w >= 880 * s ? 2 : 1, false, true);
+    } else {
+        // Sideways: a row's picture, its word and its choices on one line. A row of two choices
+        // (Shown, Kept away) spreads them over two places each, so that their words stand as
+        // large as the volumes' figures.
+        for (std::size_t r = 0; r < 4; ++r) {
+            const double y = settings_top + static_cast<double>(r) * 72 * s;
+            c.row_pictures[r] = {left + 16 * s, y + 2 * s, 52 * s, 52 * s};
+            c.row_words[r] = {left + 80 * s, y, 200 * s, 56 * s};
+            const std::size_t span = rows[r].choices.size() <= 2 ? 2 : 1;
+            for (std::size_t k = 0; k < kMostChoices; ++k)
+                c.choices[r][k] = {left + 290 * s + static_cast<double>(k * span) * 122 * s, y,
+                                   (static_cast<double>(span) * 122 - 10) * s, 56 * s};
+        }
+        c.not_kept = {left + 16 * s, settings_top + 4 * 72 * s, card_w - 32 * s, 28 * s};
+        // The totals between the tabs and the close control.
+        const double x = c.tabs[1].x + tab_w + 20 * s;
+        for (std::size_t k = 0; k < 2; ++k)
+            c.totals[k] = {x, top + 10 * s + static_cast<double>(k) * 26 * s,
+                           c.close.x - 12 * s - x, 26 * s};
+        c.body = {left + 16 * s, top + 74 * s, card_w - 46 * s, bottom - 10 * s - (top + 74 * s)};
+        lay_out_list(c, activities, 2, true, false);
     }
     return c;
 }

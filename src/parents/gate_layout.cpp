@@ -4,12 +4,16 @@
 
 namespace tb::parents {
 
-GateLayout gate_layout(int out_width, int out_height) {
-    const double u = std::min(out_width / 100.0, out_height / 62.5);
+GateLayout gate_layout(int out_width, int out_height, GateShape shape) {
+    // A window taller than wide (a phone held upright) gives the card nearly its whole width.
+    const double u =
+        std::min(out_width / (out_height > out_width ? 80.0 : 100.0), out_height / 62.5);
     GateLayout g;
     g.unit = u;
-    g.card = {out_width / 2.0 - 38 * u, out_height / 2.0 - 29 * u, 76 * u, 58 * u};
-    g.close = {g.card.x + g.card.width - 10 * u, g.card.y + 2 * u, 8 * u, 8 * u};
+    g.shape = shape;
+    const double card_h = shape == GateShape::Locked ? 23 * u : 58 * u;
+    g.card = {out_width / 2.0 - 38 * u, out_height / 2.0 - card_h / 2, 76 * u, card_h};
+    g.close = {g.card.x + g.card.width - 11.5 * u, g.card.y + 2 * u, 9.5 * u, 9.5 * u};
     g.title_y = g.card.y + 7 * u;
     g.prompt_y = g.card.y + 15 * u;
     g.title_size = 5.5 * u;
@@ -34,6 +38,7 @@ GateLayout gate_layout(int out_width, int out_height) {
 
 int GateLayout::key_at(double x, double y) const {
     if (close.contains(x, y)) return ParentalGate::kClose;
+    if (shape == GateShape::Locked) return ParentalGate::kNowhere;
     for (int i = 0; i < ParentalGate::kKeys; ++i)
         if (keys[static_cast<std::size_t>(i)].contains(x, y)) return i;
     return ParentalGate::kNowhere;

@@ -231,12 +231,21 @@ TEST(DrawingBars, TheBarsCarryTheBackgroundPictureOnToTheWindowsEdges) {
     struct Case {
         int width, height;
         int x, y, r, g, b;  // a pixel in a bar and the colour the background's edge gives it
+        int strip = 0;      // an ad banner's strip along the bottom (or, below 0, the top)
     };
     const Case cases[] = {
         {800, 400, 10, 100, 0xff, 0, 0},      // a phone's shape: bars at the sides, red on the left
         {800, 400, 795, 300, 0xff, 0xff, 0},  // and yellow on the right
         {640, 520, 320, 4, 0x80, 0xc0, 0xff},    // a tablet's: the sky above the room
         {640, 520, 320, 515, 0x40, 0xa0, 0x40},  // and the grass below
+        // A phone with a banner along the bottom: the strip's ends, beside the banner, carry
+        // the room's bottom corners on (red on the left, yellow on the right), as the strip
+        // under the room carries its bottom row (the grass).
+        {915, 412, 20, 400, 0xff, 0, 0, 50},
+        {915, 412, 900, 405, 0xff, 0xff, 0, 50},
+        {915, 412, 457, 390, 0x40, 0xa0, 0x40, 50},
+        {915, 412, 20, 10, 0xff, 0, 0, -50},  // the banner along the top
+        {915, 412, 900, 40, 0xff, 0xff, 0, -50},
     };
     TempFolder folder;
     folder.write("edges.svg", kEdges);
@@ -262,7 +271,10 @@ TEST(DrawingBars, TheBarsCarryTheBackgroundPictureOnToTheWindowsEdges) {
             RoomView view(renderer, pictures, log);
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
-            view.draw(game, game.draw_list(), Letterbox::fit(1280, 800, c.width, c.height), 0);
+            const int strip = std::abs(c.strip);
+            const Letterbox box =
+                Letterbox::fit(1280, 800, c.width, c.height - strip, 0, c.strip < 0 ? strip : 0);
+            view.draw(game, game.draw_list(), box, 0);
             SDL_RenderPresent(renderer);
         }
         const auto* p =

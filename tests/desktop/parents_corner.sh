@@ -114,9 +114,10 @@ grep -q '"effects_volume": 50' "$data/tindlebox/settings.json" ||
 # The ring is drawn in ink round the focused choice, clear of it.
 read -r fx fy < <(place "choice 1 2")
 read -r gx gy < <(place "choice 1 3")
-# Rows stand 11 units apart and a choice is 8 high: the ring's ink lies 0.4 to 0.8 unit above it.
+# In a wide window rows stand 72 pixels apart (at the corner's scale) and a choice is 56 high; the
+# ring's ink lies 0.4 to 0.8 of a unit (6.5 pixels) above it: 32 above the choice's middle.
 row0_y=$(place "choice 0 2" | cut -d' ' -f2)
-ring_y=$(( fy - (fy - row0_y) * 23 / 55 ))
+ring_y=$(( fy - (fy - row0_y) * 32 / 72 ))
 [ "$(pixel "$out/corner_keyboard.png" "$fx" "$ring_y")" != "$(pixel "$out/corner_keyboard.png" "$gx" "$ring_y")" ] ||
   fail "no focus ring drawn round the sounds' 50%"
 

@@ -11,6 +11,7 @@ import fs from "node:fs";
 import path from "node:path";
 import {after, afterEach, before, describe, test as nodeTest} from "node:test";
 
+import {checkBesideBanner} from "./banner.mjs";
 import * as engines from "./engines.mjs";
 import * as s from "./support.mjs";
 
@@ -164,6 +165,23 @@ for (const kind of ["firefox", "webkit"]) {
                 assert.equal(shot.width, size.width, `${name}: a screenshot of the page at 1 pixel per CSS pixel`);
                 checkEdges(shot, d.letterbox, size.width, size.height);
             }
+            await noProblems(tab);
+        });
+
+        test("with house ads on a phone, the strip beside the banner carries the room's background",
+             async () => {
+            const tab = await open(PHONE, server.url + "?ads=house");
+            await waitFrames(tab, 5);
+            await tapObject(tab, "obj_play_btn");
+            await waitForRoom(tab, "rm_menu_01");
+            await tab.waitFor(() => !document.getElementById("banner").hidden, null, 15000);
+            await waitFrames(tab, 30);
+            const banner = await tab.eval(() => {
+                const b = document.getElementById("banner").getBoundingClientRect();
+                return {x: b.x, y: b.y, width: b.width, height: b.height};
+            });
+            const shot = await tab.shot(`engine-${kind}-banner-phone`);
+            checkBesideBanner(shot, banner, PHONE, `${kind} rm_menu_01`);
             await noProblems(tab);
         });
 

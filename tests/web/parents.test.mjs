@@ -29,6 +29,9 @@ async function openCorner(page) {
     if ((await page.evaluate(() => window.tindlebox.room())) !== "rm_main_menu") {
         await s.tapObject(page, "obj_play_btn");
         await s.waitForRoom(page, "rm_menu_01");
+        // With house ads the banner comes 30 frames into the menu and the room moves above it:
+        // the button is tapped where it then stands.
+        await s.waitFrames(page, 40);
         await s.tapObject(page, "obj_menu_close");
         await s.waitForRoom(page, "rm_main_menu");
     }

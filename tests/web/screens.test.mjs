@@ -7,6 +7,7 @@ import {after, before, test as nodeTest} from "node:test";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
 
+import {checkBesideBanner} from "./banner.mjs";
 import * as s from "./support.mjs";
 
 const test = (name, fn) => nodeTest(name, {timeout: 180000}, fn);
@@ -84,7 +85,7 @@ for (const [name, screen] of Object.entries(SCREENS)) {
                                                [thing.x + thing.width / 2, thing.y + thing.height / 2]);
                 assert.equal(at, "game", `${room}: ${thing.object} is covered`);
             }
-            await s.screenshot(page, `banner-${name}-${room}`);
+            checkBesideBanner(await s.screenshot(page, `banner-${name}-${room}`), box, viewport, `${name} ${room}`);
         };
         await look("rm_title");
         await press(page, "obj_play_btn", touch);
