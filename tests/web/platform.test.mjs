@@ -10,16 +10,8 @@ import * as s from "./support.mjs";
 const test = (name, fn) => nodeTest(name, {timeout: 120000}, fn);
 
 let browser, server;
-
-before(async () => {
-    server = await s.serve(s.site);
-    browser = await s.launch();
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+before(async () => ({browser, server} = await s.setUp()));
+after(() => s.tearDown({browser, server}));
 
 async function phone(t, options = {}) {
     const context = await browser.newContext({...s.PHONE, ...options});
