@@ -481,7 +481,8 @@ def page_section(add, d):
              "beyond SDL2, comes with SDL's own dependencies too. " if more <= 0 else
              f"The game maps {more} libraries beyond the bare window's. ") +
             "The parts of the C++ library the game uses are in the program; it draws its SVGs "
-            "itself, straight into the software renderer's textures, and loads SDL2_image only "
+            "itself, on a thread of its own, into rasters copied straight into the software "
+            "renderer's textures, and loads SDL2_image only "
             "for a bitmap picture or a screenshot and SDL2_ttf only for text. A library's "
             "pages that its loading touches stay resident whether the game uses them or not.")
         add("")
