@@ -15,6 +15,9 @@ a desktop without a GPU has), else SDL's offscreen driver.
   held at once.
 - at rest: the game in a room whose prompt has ended, at the room's 60 frames a second; the
   processor time it takes (user and system, /proc/PID/stat) over a few seconds of wall time.
+- paced: `tindlebox --frames 600 --verbose` at the room speed, a few times: the wall time the
+  600 frames took against the 10 s they are due in (the tests run the loop on a clock of their
+  own and hold no time).
 """
 import os
 import re
@@ -184,6 +187,27 @@ def cpu_at_rest(program, env, room, settle_s=3.0, measure_s=5.0):
     return (c1 - c0) / (w1 - w0)
 
 
+PACED_FRAMES = 600
+
+
+def paced(program, env, window, runs):
+    """Wall seconds that PACED_FRAMES frames at the room speed (60 a second) took, each run's;
+    a run that fails is told and left out, and takes no other figure with it."""
+    seconds, failed = [], []
+    for _ in range(max(3, runs // 2)):
+        try:
+            text, _ = timed([program, "--frames", str(PACED_FRAMES), "--verbose", "--window", window],
+                            env)
+        except RuntimeError as e:
+            failed.append(str(e).splitlines()[0])
+            continue
+        found = re.search(r"(\d+) frames in ([\d.]+) s", text)
+        if found and int(found.group(1)) == PACED_FRAMES:
+            seconds.append(float(found.group(2)))
+    return {"frames": PACED_FRAMES, "due_s": PACED_FRAMES / 60, "seconds": seconds,
+            "failed": failed}
+
+
 def resident_parts(cmd, env):
     """Reads the program's memory map every few milliseconds while it runs and keeps the fullest
     reading: resident KiB of shared libraries, of the X server's shared memory (the window's
@@ -279,6 +303,7 @@ def measure(program, out_dir, runs, use_current_display=False):
             "voices_decoded": int(voices.group(1)) if voices else None,
         }
         result["at_rest"] = {room: cpu_at_rest(program, env, room) for room in REST_ROOMS}
+        result["paced"] = paced(program, env, window, runs)
         return result
     finally:
         display.close()
@@ -456,7 +481,8 @@ def page_section(add, d):
              "beyond SDL2, comes with SDL's own dependencies too. " if more <= 0 else
              f"The game maps {more} libraries beyond the bare window's. ") +
             "The parts of the C++ library the game uses are in the program; it draws its SVGs "
-            "itself, straight into the software renderer's textures, and loads SDL2_image only "
+            "itself, on a thread of its own, into rasters copied straight into the software "
+            "renderer's textures, and loads SDL2_image only "
             "for a bitmap picture or a screenshot and SDL2_ttf only for text. A library's "
             "pages that its loading touches stay resident whether the game uses them or not.")
         add("")
@@ -475,3 +501,13 @@ def page_section(add, d):
         ", ".join(f"`{r}` {v:.1%} of one core" for r, v in d["at_rest"].items()) +
         ". A frame that looks like the last one shown is not drawn again.")
     add("")
+    p = d.get("paced")
+    if p and p["seconds"]:
+        runs = sorted(p["seconds"])
+        add(f"At the room speed (`tindlebox --frames {p['frames']}`, 60 frames a second, due in "
+            f"{p['due_s']:.0f} s of play): {statistics.median(runs):.2f} s of wall time, the median "
+            f"of {len(runs)} runs ({runs[0]:.2f}-{runs[-1]:.2f} s): the game neither races the "
+            "display nor falls behind it. The tests run the frame loop on a clock of their own "
+            "(`tests/desktop/lean_test.cpp`) and hold no time." +
+            (f" {len(p['failed'])} run(s) failed and are left out." if p.get("failed") else ""))
+        add("")

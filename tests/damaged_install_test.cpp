@@ -22,12 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const Content& builtin() {
-    static const Content content =
-        load_content_file(builtin_content_path(), game_registry(), game_room_checks());
-    return content;
-}
-
 // A folder of the test's own, gone when the test ends.
 struct Folder {
     Folder() : path(fs::temp_directory_path() / ("tb_damaged_" + std::to_string(getpid()))) {
@@ -116,8 +110,9 @@ TEST(DamagedInstall, TheHeadlessGameValidatesAndPlaysTheDamagedContent) {
               std::string::npos)
         << validate.out;
 
-    const Ran play = run_sim("--autoplay --frames 1500 --room " +
-                             room_with_sprite(builtin(), kSprite) + " --content " + file.string());
+    const Ran play =
+        run_sim("--autoplay --frames 1500 --room " + room_with_sprite(builtin_content(), kSprite) +
+                " --content " + file.string());
     EXPECT_EQ(play.status, 0) << play.out.substr(0, 2000);
     EXPECT_NE(play.out.find("obj_particle_controller"), std::string::npos);
 }
@@ -292,7 +287,7 @@ TEST(FuzzRegressions, ScriptCasesAreRefusedWithAMessageOrPlay) {
             replay::ReplayOptions options;
             options.frames = lines.back().frame + 30;
             std::ostringstream out;
-            replay::run_replay(game_registry(), builtin(), options, input, out);
+            replay::run_replay(game_registry(), builtin_content(), options, input, out);
         } catch (const replay::ScriptError& e) {
             EXPECT_EQ(std::string(e.what()).rfind(name + ":", 0), 0u) << file << ": " << e.what();
         } catch (const std::exception& e) {

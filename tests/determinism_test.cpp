@@ -15,12 +15,6 @@
 namespace tb::test {
 namespace {
 
-const Content& builtin() {
-    static const Content content =
-        load_content_file(builtin_content_path(), game_registry(), game_room_checks());
-    return content;
-}
-
 // A child from the title screen to two right answers, a slide off a button and a restart, with
 // the ad network answering in between.
 constexpr const char* kScript = R"(1 ad {"type": "initialised"}
@@ -44,7 +38,7 @@ std::string script_trace(std::uint64_t seed) {
     options.seed = seed;
     options.frames = 600;
     std::ostringstream out;
-    replay::run_replay(game_registry(), builtin(), options, input, out);
+    replay::run_replay(game_registry(), builtin_content(), options, input, out);
     return out.str();
 }
 
@@ -55,7 +49,7 @@ std::string autoplay_trace(const std::string& room, std::uint64_t seed, std::uin
     options.seed = seed;
     options.frames = frames;
     std::ostringstream out;
-    replay::run_replay(game_registry(), builtin(), options, input, out);
+    replay::run_replay(game_registry(), builtin_content(), options, input, out);
     return out.str();
 }
 
@@ -65,7 +59,7 @@ std::string monkey_trace(std::uint64_t seed, std::uint64_t frames) {
     options.frames = frames;
     options.trace = true;
     std::ostringstream out;
-    const auto report = replay::run_monkey(game_registry(), builtin(), options, out);
+    const auto report = replay::run_monkey(game_registry(), builtin_content(), options, out);
     EXPECT_FALSE(report.violation) << report.violation->rule << ": " << report.violation->detail;
     return out.str();
 }

@@ -12,12 +12,6 @@
 namespace tb::test {
 namespace {
 
-const Content& builtin() {
-    static const Content c =
-        load_content_file(builtin_content_path(), game_registry(), game_room_checks());
-    return c;
-}
-
 TEST(GameContent, TheGameIsBuiltWithTheRunsAndEffectsOfItsContent) {
     // The build writes the runs and the effect sounds out of content/game.json; a build that
     // missed a change of the file would play other runs than the content's menus offer.
@@ -44,13 +38,13 @@ TEST(GameContent, ValidatesWithoutProblems) {
     inputs.content_dir = dir.string();
     inputs.sound_rows = validate::read_sound_rows((dir / "sounds.tsv").string());
     ASSERT_FALSE(inputs.sound_rows.empty());
-    const auto problems = validate::validate_content(game_registry(), builtin(), inputs);
+    const auto problems = validate::validate_content(game_registry(), builtin_content(), inputs);
     for (const auto& p : problems) ADD_FAILURE() << p;
 }
 
 TEST(GameContent, ValidationFindsABrokenRoomOrder) {
     // A run whose last room comes before its first, a room with no way out, a missing sound.
-    Content c = builtin();
+    Content c = builtin_content();
     const int first = c.room_index("rm_clock_01");
     const int last = c.room_index("rm_clock_11");
     std::swap(c.rooms[first].name, c.rooms[last].name);
@@ -79,7 +73,8 @@ TEST(GameContent, StartsOnTheTitleAndPlayOpensTheFirstMenuPage) {
 TEST(GameContent, EveryCategoryButtonStandsOnAMenuPageAndOpensItsRun) {
     std::map<std::string, std::string> page_of;
     for (const char* page : {"rm_menu_01", "rm_menu_02", "rm_menu_03", "rm_menu_04"})
-        for (const Placement& p : builtin().rooms[builtin().room_index(page)].instances)
+        for (const Placement& p :
+             builtin_content().rooms[builtin_content().room_index(page)].instances)
             page_of[game_registry().at(p.kind).name] = page;
     for (const auto& run : flow::kActivityRuns) {
         const std::string button(run.button);
@@ -93,7 +88,7 @@ TEST(GameContent, EveryCategoryButtonStandsOnAMenuPageAndOpensItsRun) {
 }
 
 TEST(GameContent, AutoplayWalksEveryRunAndWrapsToItsFirstRoom) {
-    const Content& c = builtin();
+    const Content& c = builtin_content();
     for (const auto& run : flow::kActivityRuns) {
         const int first = c.room_index(run.first_room);
         const int last = c.room_index(run.last_room);

@@ -15,6 +15,8 @@
 #include "parents/sound_kinds.h"
 #include "runtime/registry.h"
 
+#include "kept_support.h"
+
 namespace tb::test {
 namespace {
 
@@ -50,39 +52,6 @@ TEST(Settings, ADamagedTextIsToldApartFromAnOlderOne) {
     for (const auto& [text, good] : cases)
         EXPECT_EQ(parents::settings_from_text(text).has_value(), good) << text;
 }
-
-struct MemoryStore final : parents::KeptStore {
-    std::map<std::string, std::string, std::less<>> texts;
-    std::set<std::string, std::less<>> unreadable;
-    std::vector<std::string> lines;
-
-    Found read(std::string_view name, std::string& text) override {
-        if (unreadable.count(name)) return Found::Unreadable;
-        auto it = texts.find(name);
-        if (it == texts.end()) return Found::Missing;
-        text = it->second;
-        return Found::Read;
-    }
-    std::string write(std::string_view name, std::string_view text) override {
-        texts[std::string(name)] = text;
-        ++writes;
-        return {};
-    }
-    int writes = 0;
-    bool set_aside_fails = false;
-    std::string set_aside(std::string_view name) override {
-        if (set_aside_fails) return {};
-        const std::string aside = std::string(name) + ".damaged-1";
-        auto it = texts.find(name);
-        if (it != texts.end()) {
-            texts[aside] = it->second;
-            texts.erase(it);
-        }
-        unreadable.erase(std::string(name));
-        return aside;
-    }
-    void log(std::string_view line) override { lines.emplace_back(line); }
-};
 
 TEST(Kept, MissingGivesDefaultsQuietlyDamagedIsSetAsideWithOneLine) {
     MemoryStore store;

@@ -17,24 +17,18 @@ namespace {
 using replay::InvariantChecker;
 using replay::TraceRecorder;
 
-const Content& builtin() {
-    static const Content content =
-        load_content_file(builtin_content_path(), game_registry(), game_room_checks());
-    return content;
-}
-
 TEST(MonkeyPlay, BoundedRunOverTheWholeGameBreaksNoRule) {
     replay::MonkeyOptions options;
     options.frames = 80000;
     options.seed = 11;
     options.jump_every = 80;  // about a thousand jumps: every room at least twice
     std::ostringstream unused;
-    const auto report = replay::run_monkey(game_registry(), builtin(), options, unused);
+    const auto report = replay::run_monkey(game_registry(), builtin_content(), options, unused);
     ASSERT_FALSE(report.violation)
         << "frame " << report.violation->frame << ", room " << report.violation->room << ": "
         << report.violation->rule << ": " << report.violation->detail;
     EXPECT_EQ(report.frames, options.frames);
-    EXPECT_EQ(report.rooms_visited(), builtin().rooms.size());
+    EXPECT_EQ(report.rooms_visited(), builtin_content().rooms.size());
     EXPECT_TRUE(unused.str().empty()) << "no trace unless asked for";
     // It did every kind of thing a child does, and the game answered.
     const auto& c = report.counts;
@@ -101,7 +95,7 @@ TEST(MonkeyPlay, WritesTheTraceWhenAsked) {
     options.frames = 3000;
     options.trace = true;
     std::ostringstream out;
-    const auto report = replay::run_monkey(game_registry(), builtin(), options, out);
+    const auto report = replay::run_monkey(game_registry(), builtin_content(), options, out);
     EXPECT_FALSE(report.violation);
     std::istringstream in(out.str());
     std::string first;

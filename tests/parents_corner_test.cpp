@@ -36,8 +36,7 @@ struct ReadySdk final : NullPlatform {
 };
 
 TEST(AdSwitch, KeepsInterstitialsAwayFromTheMomentItIsOn) {
-    static const Content content =
-        load_content_file(builtin_content_path(), game_registry(), game_room_checks());
+    const Content& content = builtin_content();
     ReadySdk sdk;
     parents::AdSwitch ads(sdk);
     Game game(game_registry(), content, Platform{sdk, sdk, ads}, 1);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kept_support.h"
 #include "parents/parents_data.h"
 #include "parents/progress.h"
 #include "support.h"
@@ -20,16 +21,10 @@ using parents::ActivityRecord;
 using parents::Progress;
 using parents::RoomRecord;
 
-const Content& builtin() {
-    static const Content content =
-        load_content_file(builtin_content_path(), game_registry(), game_room_checks());
-    return content;
-}
-
 // Plays a script in the built-in game from `room`, watched for progress on the day given.
 void play(Progress& progress, const std::string& room, const std::string& script,
           const std::string& day = "2026-12-24", int* changes = nullptr) {
-    parents::ProgressWatcher watcher(game_registry(), builtin(), progress);
+    parents::ProgressWatcher watcher(game_registry(), builtin_content(), progress);
     watcher.set_today(day);
     if (changes) watcher.changed = [changes] { ++*changes; };
     replay::ReplayOptions options = frames(300);
@@ -131,7 +126,7 @@ TEST(Progress, HardestRoomsHaveTheMostWrongAnswersPerFinish) {
     p.rooms["rm_find_room_07"] = {4, 6};
     p.rooms["rm_find_room_09"] = {3, 0};  // never wrong: not hard
     p.rooms["rm_menu_01"] = {0, 9};       // no activity's room
-    const auto hard = parents::hardest_rooms(p, builtin(), 5);
+    const auto hard = parents::hardest_rooms(p, builtin_content(), 5);
     ASSERT_EQ(hard.size(), 3u);
     EXPECT_EQ(hard[0].room, "rm_find_alphabet_c");
     EXPECT_EQ(hard[0].activity, "Find the letter");
@@ -139,9 +134,9 @@ TEST(Progress, HardestRoomsHaveTheMostWrongAnswersPerFinish) {
     EXPECT_EQ(hard[1].room, "rm_find_room_03");
     EXPECT_EQ(hard[2].room, "rm_find_room_07");
     EXPECT_EQ(hard[2].number, 7);
-    EXPECT_EQ(parents::hardest_rooms(p, builtin(), 1).size(), 1u);
+    EXPECT_EQ(parents::hardest_rooms(p, builtin_content(), 1).size(), 1u);
 
-    const auto lines = parents::activity_lines(p, builtin(), game_registry());
+    const auto lines = parents::activity_lines(p, builtin_content(), game_registry());
     ASSERT_EQ(lines.size(), 26u);
     EXPECT_EQ(lines[0].name, "Find the number");
 }
@@ -156,7 +151,7 @@ TEST(Progress, TheCornerReadsAtAGlance) {
     p.rooms["rm_find_room_07"] = {4, 6};
     p.rooms["rm_find_room_08"] = {1, 0};
     p.activities["rm_phonics_a"] = {3, 2, "2027-01-03"};
-    const auto lines = parents::activity_lines(p, builtin(), game_registry());
+    const auto lines = parents::activity_lines(p, builtin_content(), game_registry());
     std::vector<std::string> names;
     for (const auto& line : lines) names.push_back(line.name);
     // Menu page 1, then 2, then 3, each in its buttons' order.
@@ -224,17 +219,18 @@ TEST(Progress, TheCornerReadsAtAGlance) {
     for (const Case& c : cases) {
         Progress one;
         one.rooms[c.room] = {0, 1};
-        const auto hard = parents::hardest_rooms(one, builtin(), 1);
+        const auto hard = parents::hardest_rooms(one, builtin_content(), 1);
         ASSERT_EQ(hard.size(), 1u) << c.room;
-        EXPECT_EQ(parents::hard_room_name(hard[0], builtin(), game_registry()), c.name);
+        EXPECT_EQ(parents::hard_room_name(hard[0], builtin_content(), game_registry()), c.name);
     }
     // Every hard room of the game has a name that is more than its activity's.
-    for (const Room& room : builtin().rooms) {
+    for (const Room& room : builtin_content().rooms) {
         Progress one;
         one.rooms[room.name] = {0, 1};
-        const auto hard = parents::hardest_rooms(one, builtin(), 1);
+        const auto hard = parents::hardest_rooms(one, builtin_content(), 1);
         if (hard.empty()) continue;
-        const std::string name = parents::hard_room_name(hard[0], builtin(), game_registry());
+        const std::string name =
+            parents::hard_room_name(hard[0], builtin_content(), game_registry());
         EXPECT_GT(name.size(), hard[0].activity.size() + 2) << room.name;
         EXPECT_EQ(name.find('_'), std::string::npos) << name;
     }
@@ -364,29 +360,12 @@ TEST(Progress, FieldsTheGameDoesNotKnowAreKeptThroughARewrite) {
     EXPECT_EQ(j["rooms"]["rm_find_room_01"]["wrong"], 2);
 }
 
-// A store in memory, shared by two copies of the game as the web's tabs share the page's storage.
-struct SharedStore final : parents::KeptStore {
-    std::map<std::string, std::string, std::less<>> texts;
-    Found read(std::string_view name, std::string& text) override {
-        auto it = texts.find(name);
-        if (it == texts.end()) return Found::Missing;
-        text = it->second;
-        return Found::Read;
-    }
-    std::string write(std::string_view name, std::string_view text) override {
-        texts[std::string(name)] = text;
-        return {};
-    }
-    std::string set_aside(std::string_view) override { return {}; }
-    void log(std::string_view) override {}
-};
-
 // Two copies at once: A finishes two rooms, B two, A one more: all five are kept, and each
 // copy's corner shows what both finished once it has kept its own.
 TEST(Progress, TwoCopiesAtOnceKeepEveryRoomBothFinished) {
-    SharedStore store;
-    parents::ParentsData a(store, game_registry(), builtin());
-    parents::ParentsData b(store, game_registry(), builtin());
+    MemoryStore store;  // shared by the two copies, as the web's tabs share the page's storage
+    parents::ParentsData a(store, game_registry(), builtin_content());
+    parents::ParentsData b(store, game_registry(), builtin_content());
     auto finish = [](parents::ParentsData& copy) {
         copy.watcher().set_today("2026-12-24");
         replay::ReplayOptions options = frames(300);

@@ -112,10 +112,14 @@ Trace run(const std::string& content_json, const std::string& script,
     return run_content(load_fixture(content_json), script, std::move(options));
 }
 
-Trace run_builtin(const std::string& script, replay::ReplayOptions options) {
+const Content& builtin_content() {
     static const Content content =
         load_content_file(builtin_content_path(), game_registry(), game_room_checks());
-    return run_content(content, script, std::move(options));
+    return content;
+}
+
+Trace run_builtin(const std::string& script, replay::ReplayOptions options) {
+    return run_content(builtin_content(), script, std::move(options));
 }
 
 }  // namespace tb::test

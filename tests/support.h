@@ -54,6 +54,9 @@ Trace run(const std::string& content_json, const std::string& script,
           replay::ReplayOptions options = {});
 Trace run_builtin(const std::string& script, replay::ReplayOptions options);
 
+// The built-in content (content/game.json) with every room rule, loaded once.
+const Content& builtin_content();
+
 // The game's registry with every room rule, for parsing fixture content.
 Content load_fixture(const std::string& content_json);
 

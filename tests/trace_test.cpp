@@ -19,21 +19,15 @@
 namespace tb::test {
 namespace {
 
-const Content& builtin() {
-    static const Content content =
-        load_content_file(builtin_content_path(), game_registry(), game_room_checks());
-    return content;
-}
-
 std::vector<const Room*> trace_rooms() {
     std::vector<const Room*> out;
-    for (const Room& r : builtin().rooms)
+    for (const Room& r : builtin_content().rooms)
         if (r.tracer >= 0) out.push_back(&r);
     return out;
 }
 
 const Room& room_named(const std::string& name) {
-    return builtin().rooms[static_cast<std::size_t>(builtin().room_index(name))];
+    return builtin_content().rooms[static_cast<std::size_t>(builtin_content().room_index(name))];
 }
 
 // A script of drags, one pointer line a frame, from frame 100 (after the prompt).
@@ -265,8 +259,9 @@ struct Played {
 
 class Hand {
   public:
-    explicit Hand(const Room& room) : m_game(game_registry(), builtin(), m_platform.platform(), 1) {
-        m_game.start(builtin().room_index(room.name));
+    explicit Hand(const Room& room)
+        : m_game(game_registry(), builtin_content(), m_platform.platform(), 1) {
+        m_game.start(builtin_content().room_index(room.name));
         for (int f = 0; f < 60; ++f) m_game.run_frame();
         m_room = m_game.room_index();
     }

@@ -77,7 +77,8 @@ class Desktop {
   public:
     Desktop(const Options& options, const Registry& registry, const Content& content,
             const Folders& folders, Renderer renderer, std::uint64_t seed, Log& log,
-            std::chrono::steady_clock::time_point started, StartClock& start_clock);
+            std::chrono::steady_clock::time_point started, StartClock& start_clock,
+            LoopClock& loop_clock);
     ~Desktop();
     int run();
 
@@ -116,6 +117,7 @@ class Desktop {
     Log& m_log;
     std::chrono::steady_clock::time_point m_started;
     StartClock& m_start_clock;
+    LoopClock& m_loop_clock;
     std::chrono::steady_clock::time_point m_first_frame;  // when frame 1 was due
 
     WindowPtr m_window;
@@ -163,7 +165,8 @@ class Desktop {
 
 Desktop::Desktop(const Options& options, const Registry& registry, const Content& content,
                  const Folders& folders, Renderer renderer, std::uint64_t seed, Log& log,
-                 std::chrono::steady_clock::time_point started, StartClock& start_clock)
+                 std::chrono::steady_clock::time_point started, StartClock& start_clock,
+                 LoopClock& loop_clock)
     : m_options(options),
       m_registry(registry),
       m_content(content),
@@ -173,6 +176,7 @@ Desktop::Desktop(const Options& options, const Registry& registry, const Content
       m_log(log),
       m_started(started),
       m_start_clock(start_clock),
+      m_loop_clock(loop_clock),
       // The gate's numbers follow --seed when given (for tests), else they are new each start.
       m_gate(options.seed ? *options.seed : std::random_device{}()) {}
 
@@ -545,17 +549,16 @@ void Desktop::loop() {
 
     host::FrameClock clock;
     m_first_frame = std::chrono::steady_clock::now();
-    const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    double last = m_loop_clock.now_seconds();
     std::uint32_t last_day_check = SDL_GetTicks();
     while (!done()) {
-        const Uint64 loop_start = SDL_GetPerformanceCounter();
+        const double loop_start = m_loop_clock.now_seconds();
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
         SDL_GetRendererOutputSize(m_renderer.get(), &m_out_w, &m_out_h);
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double elapsed = static_cast<double>(now - last) / ticks_per_second;
+        const double now = m_loop_clock.now_seconds();
+        const double elapsed = now - last;
         last = now;
         const int due =
             m_options.pace == Pace::Unpaced ? 1 : clock.frames_due(elapsed, m_game->room_speed());
@@ -585,11 +588,10 @@ void Desktop::loop() {
         }
         // Without a display to wait on (or when presenting did not wait), sleep until the next
         // game frame is due.
-        const double spent =
-            static_cast<double>(SDL_GetPerformanceCounter() - loop_start) / ticks_per_second;
+        const double spent = m_loop_clock.now_seconds() - loop_start;
         if (m_options.pace == Pace::RoomSpeed && (hidden || !m_vsync || spent < 0.002)) {
             const double wait = clock.until_next(m_game->room_speed()) - spent;
-            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+            if (wait > 0.001) m_loop_clock.sleep_ms(static_cast<std::uint32_t>(wait * 1000));
         }
     }
 }
@@ -648,14 +650,26 @@ int Desktop::report() {
     return m_status;
 }
 
+// The machine's time: SDL's high-resolution counter, and SDL's sleep.
+class SdlLoopClock final : public LoopClock {
+  public:
+    double now_seconds() override {
+        return static_cast<double>(SDL_GetPerformanceCounter()) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    void sleep_ms(std::uint32_t ms) override { SDL_Delay(ms); }
+};
+
 }  // namespace
 
 int run_desktop(const Options& options, const Registry& registry, const Content& content,
                 const Folders& folders, Renderer renderer, std::uint64_t seed, Log& log,
-                std::chrono::steady_clock::time_point started, StartClock* start_clock) {
+                std::chrono::steady_clock::time_point started, StartClock* start_clock,
+                LoopClock* loop_clock) {
     StartClock own(started);
+    SdlLoopClock machine;
     Desktop desktop(options, registry, content, folders, renderer, seed, log, started,
-                    start_clock ? *start_clock : own);
+                    start_clock ? *start_clock : own, loop_clock ? *loop_clock : machine);
     return desktop.run();
 }
 

@@ -6,7 +6,8 @@
 // MP3), gzip-compressed for browsers that take it (all but the MP3s, which do not shrink), and
 // "Cache-Control: no-cache" with ETags, so that a new build shows on the next load while an
 // unchanged file is only revalidated; the service worker keeps the game for offline play. Used as
-// a module, serve() also records each request and how many bytes went out.
+// a module, serve() also records each request, how many bytes went out and when (`at`: ms since
+// the epoch, as a page's performance.timeOrigin + performance.now() tells its own events).
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -34,6 +35,7 @@ export function servedBytes(file) {
 // `delay(path)` may hold a response back for that many milliseconds (the tests' slow network).
 export function serve(root, {host = "127.0.0.1", port = 0, delay = null} = {}) {
     const requests = [];
+    const at = () => performance.timeOrigin + performance.now();
     const packed = new Map();  // file -> {tag, bytes}: the gzip of each file as last served
     const base = path.resolve(root);
     const server = http.createServer((req, res) => {
@@ -52,7 +54,7 @@ export function serve(root, {host = "127.0.0.1", port = 0, delay = null} = {}) {
         }
         fs.stat(file, (err, st) => {
             if (err || !st.isFile()) {
-                requests.push({path: rel, status: 404, bytes: 0});
+                requests.push({path: rel, status: 404, bytes: 0, at: at()});
                 res.writeHead(404, {"Content-Type": "text/plain"}).end("not found\n");
                 return;
             }
@@ -67,14 +69,15 @@ export function serve(root, {host = "127.0.0.1", port = 0, delay = null} = {}) {
                 "Vary": "Accept-Encoding",
             };
             if (req.headers["if-none-match"] === etag) {
-                requests.push({path: rel, status: 304, bytes: 0});
+                requests.push({path: rel, status: 304, bytes: 0, at: at()});
                 res.writeHead(304, headers).end();
                 return;
             }
             const send = (body) => {
                 if (gzip) headers["Content-Encoding"] = "gzip";
                 res.writeHead(200, {...headers, "Content-Length": body.length});
-                requests.push({path: rel, status: 200, bytes: req.method === "HEAD" ? 0 : body.length});
+                requests.push({path: rel, status: 200, bytes: req.method === "HEAD" ? 0 : body.length,
+                               at: at()});
                 res.end(req.method === "HEAD" ? undefined : body);
             };
             const answer = () => fs.readFile(file, (readErr, bytes) => {

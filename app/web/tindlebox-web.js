@@ -292,6 +292,8 @@
             cached: askCached,
             // Each room entered: when, and when all its pictures were in (performance.now()).
             entries: () => page.entries.map((e) => ({...e})),
+            // The files of a room's pictures, as the page fetches them.
+            roomPictures: (room) => (page.rooms[room] || []).map((i) => page.pictures.url(i)),
             // Bitmaps made and held, and frames the page has drawn (`partial` of them only
             // where they changed).
             drawing: () => ({made: page.pictures.made, held: page.pictures.rasters.size,

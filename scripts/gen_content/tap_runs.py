@@ -167,14 +167,22 @@ ANIMAL_LOOKALIKES = [{"eagle", "parrot", "owl", "duck"}, {"octopus", "jellyfish"
                      {"starfish", "crab"}]
 
 
-def animals():
+def picture_quiz(button, items, lookalikes, folder, room, prompt, asks, size=240):
+    """A run of one question an item, in the items' order: the item's picture (from `folder`)
+    beside two others that do not look like it. `room` is the rooms' stem; `prompt(item)` and
+    `asks(item)` name the question's prompt object and what it asks."""
     qs = []
-    for k, a in enumerate(ANIMALS, 1):
-        wrong = pick_wrong(a, ANIMALS, 2, avoid=ANIMAL_LOOKALIKES)
-        qs.append({"room": f"rm_animals_{k:02d}", "prompt": f"obj_animals_title_{a}",
-                   "asks": f"find the {a}", "right": thing("animals", a),
-                   "wrong": [thing("animals", w) for w in wrong]})
-    quiz_run("obj_animals", qs, "obj_apple_main")
+    for k, item in enumerate(items, 1):
+        wrong = pick_wrong(item, items, 2, avoid=lookalikes)
+        qs.append({"room": f"{room}_{k:02d}", "prompt": prompt(item), "asks": asks(item),
+                   "right": thing(folder, item, size),
+                   "wrong": [thing(folder, w, size) for w in wrong]})
+    quiz_run(button, qs, "obj_apple_main")
+
+
+def animals():
+    picture_quiz("obj_animals", ANIMALS, ANIMAL_LOOKALIKES, "animals", "rm_animals",
+                 lambda a: f"obj_animals_title_{a}", lambda a: f"find the {a}")
 
 
 HOW_MANY = [("books", 3, "classroom/book"), ("fish", 5, None), ("jellyfsh", 4, "jellyfish"),
@@ -313,14 +321,9 @@ VEHICLE_LOOKALIKES = [{"car", "police_car"}, {"ambulance", "ice_cream_truck", "s
 
 
 def vehicles():
-    qs = []
-    for k, v in enumerate(VEHICLES, 1):
-        wrong = pick_wrong(v, VEHICLES, 2, avoid=VEHICLE_LOOKALIKES)
-        qs.append({"room": f"rm_find_vehicles_{k:02d}",
-                   "prompt": "obj_ice_cream_truck" if v == "ice_cream_truck" else f"obj_find_{v}",
-                   "asks": f"find the {v.replace('_', ' ')}", "right": thing("vehicles", v, 270),
-                   "wrong": [thing("vehicles", w, 270) for w in wrong]})
-    quiz_run("obj_vehicles", qs, "obj_apple_main")
+    picture_quiz("obj_vehicles", VEHICLES, VEHICLE_LOOKALIKES, "vehicles", "rm_find_vehicles",
+                 lambda v: "obj_ice_cream_truck" if v == "ice_cream_truck" else f"obj_find_{v}",
+                 lambda v: f"find the {v.replace('_', ' ')}", size=270)
 
 
 FRUITS = ["apple", "banana", "fig", "grapes", "lemon", "papaya", "pear", "pineapple", "plum",
@@ -335,13 +338,8 @@ FOOD_LOOKALIKES = [{"apple", "pomegranate", "tomato", "plum"}, {"raspberry", "st
 def fruits_and_vegetables():
     for button, items, name in (("obj_fruits", FRUITS, "rm_find_fruits"),
                                 ("obj_vegetables", VEGETABLES, "rm_find_vegetables")):
-        qs = []
-        for k, f in enumerate(items, 1):
-            wrong = pick_wrong(f, items, 2, avoid=FOOD_LOOKALIKES)
-            qs.append({"room": f"{name}_{k:02d}", "prompt": f"obj_select_{f}",
-                       "asks": f"select the {f}", "right": thing("food", f),
-                       "wrong": [thing("food", w) for w in wrong]})
-        quiz_run(button, qs, "obj_apple_main")
+        picture_quiz(button, items, FOOD_LOOKALIKES, "food", name, lambda f: f"obj_select_{f}",
+                     lambda f: f"select the {f}")
 
 
 CLASSROOM = [("obj_on_bag", "bag"), ("obj_on_board", "board"), ("obj_on_book", "book"),

@@ -1,5 +1,5 @@
-// What the desktop tests share: a temporary folder, a software canvas to draw into, and a
-// small test picture.
+// What the desktop tests share: a temporary folder, a software canvas to draw into, a small test
+// picture, and the three together with a log for trying the picture cache.
 #pragma once
 
 #include <SDL.h>
@@ -8,9 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "log.h"
 
 namespace tb::desktop::testing_support {
 
@@ -60,5 +63,15 @@ constexpr const char* kHalves =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
     R"(<rect x="0" y="20" width="50" height="80" fill="#ff0000"/>)"
     R"(<rect x="50" y="20" width="50" height="80" fill="#0000ff"/></svg>)";
+
+// What a picture cache is tried with: a folder holding the halves picture as "halves.svg", a
+// 64x64 software canvas, and a log whose lines are kept in `said`.
+struct PictureBench {
+    PictureBench() { folder.write("halves.svg", kHalves); }
+    TempFolder folder;
+    SoftwareCanvas canvas;
+    std::ostringstream said;
+    Log log{said};
+};
 
 }  // namespace tb::desktop::testing_support

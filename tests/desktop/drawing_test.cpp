@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -26,47 +28,63 @@ using namespace testing_support;
 
 // --- Drawing a room.
 
+// What drawing a room's first frame told.
+struct Drawn {
+    std::string said;                // the log's lines
+    std::size_t rasterisations = 0;  // the pictures rasterised for it
+};
+
+// Draws the first frame of the content's first room (1280x800) as the desktop game draws it,
+// fitted to the whole canvas on a black ground, its pictures read from `folder`.
+Drawn draw_first_frame(const SoftwareCanvas& canvas, const Content& content, const fs::path& folder,
+                       std::optional<Letterbox> box = std::nullopt) {
+    const Registry& registry = game_registry();
+    std::ostream none(nullptr);
+    replay::TraceRecorder platform(registry, none);
+    Game game(registry, content, Platform{platform, platform, platform}, 1);
+    game.start();
+    std::ostringstream said;
+    Log log(said);
+    PictureCache pictures(canvas.renderer, folder, log);
+    RoomView view(canvas.renderer, pictures, log);
+    SDL_SetRenderDrawColor(canvas.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(canvas.renderer);
+    view.draw(game, game.draw_list(),
+              box ? *box : Letterbox::fit(1280, 800, canvas.target->w, canvas.target->h), 0);
+    SDL_RenderPresent(canvas.renderer);
+    return {said.str(), pictures.rasterisations()};
+}
+
+// A pixel of the canvas.
+SDL_Color pixel_of(const SoftwareCanvas& canvas, int x, int y) {
+    const auto* p =
+        static_cast<const std::uint8_t*>(canvas.target->pixels) + y * canvas.target->pitch + 4 * x;
+    return SDL_Color{p[0], p[1], p[2], p[3]};
+}
+
 class Drawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_target = SDL_CreateRGBSurfaceWithFormat(0, 640, 400, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(m_target, nullptr);
-        m_renderer = SDL_CreateSoftwareRenderer(m_target);
-        ASSERT_NE(m_renderer, nullptr) << SDL_GetError();
+        use_canvas(640, 400);
         m_folder.write("halves.svg", kHalves);
         m_folder.write("broken.svg", "<svg this is not");
     }
-    void TearDown() override {
-        SDL_DestroyRenderer(m_renderer);
-        SDL_FreeSurface(m_target);
+    void use_canvas(int width, int height) {
+        m_canvas = std::make_unique<SoftwareCanvas>(width, height);
+        ASSERT_NE(m_canvas->target, nullptr);
+        ASSERT_NE(m_canvas->renderer, nullptr) << SDL_GetError();
     }
 
-    // Draws the first room of the content into the 640x400 target (a 1280x800 room at half
+    // Draws the first room of the content into the canvas (640x400: a 1280x800 room at half
     // size) and returns what the log said.
     std::string draw(const std::string& content_json) {
-        const Registry& registry = game_registry();
         const Content content =
-            parse_content(content_json, (m_folder.path() / "c.json").string(), registry);
-        std::ostream none(nullptr);
-        replay::TraceRecorder platform(registry, none);
-        Game game(registry, content, Platform{platform, platform, platform}, 1);
-        game.start();
-        std::ostringstream said;
-        Log log(said);
-        PictureCache pictures(m_renderer, m_folder.path(), log);
-        RoomView view(m_renderer, pictures, log);
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer);
-        view.draw(game, game.draw_list(), Letterbox::fit(1280, 800, 640, 400), 0);
-        SDL_RenderPresent(m_renderer);
-        m_rasterisations = pictures.rasterisations();
-        return said.str();
+            parse_content(content_json, (m_folder.path() / "c.json").string(), game_registry());
+        const Drawn drawn = draw_first_frame(*m_canvas, content, m_folder.path());
+        m_rasterisations = drawn.rasterisations;
+        return drawn.said;
     }
-    SDL_Color pixel(int x, int y) const {
-        const auto* p =
-            static_cast<const std::uint8_t*>(m_target->pixels) + y * m_target->pitch + 4 * x;
-        return SDL_Color{p[0], p[1], p[2], p[3]};
-    }
+    SDL_Color pixel(int x, int y) const { return pixel_of(*m_canvas, x, y); }
     static std::string room(const std::string& instances, const std::string& sprites) {
         return R"({"rooms": [{"name": "rm_a", "width": 1280, "height": 800, "speed": 60,
                    "background": "#102030", "instances": [)" +
@@ -74,8 +92,7 @@ class Drawing : public ::testing::Test {
     }
 
     TempFolder m_folder;
-    SDL_Surface* m_target = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SoftwareCanvas> m_canvas;
     std::size_t m_rasterisations = 0;
 };
 
@@ -191,29 +208,12 @@ TEST_F(Drawing, APictureThatCannotBeDrawnIsToldOnceAndLeavesASoftPlaceholder) {
 TEST_F(Drawing, NothingIsDrawnOutsideTheRoom) {
     // In a target wider than the room, with bars at the sides, a sprite half outside the room's
     // left edge does not spill into the bar.
-    SDL_DestroyRenderer(m_renderer);
-    SDL_FreeSurface(m_target);
-    m_target = SDL_CreateRGBSurfaceWithFormat(0, 800, 400, 32, SDL_PIXELFORMAT_RGBA32);
-    m_renderer = SDL_CreateSoftwareRenderer(m_target);
-    const Registry& registry = game_registry();
-    const Content content = parse_content(
-        room(
-            R"({"object": "obj_apple_main", "x": 0, "y": 400, "sprite": "spr_h"})",
-            R"("spr_h": {"width": 200, "height": 200, "origin": [100, 100], "picture": "halves.svg"})"),
-        (m_folder.path() / "c.json").string(), registry);
-    std::ostream none(nullptr);
-    replay::TraceRecorder platform(registry, none);
-    Game game(registry, content, Platform{platform, platform, platform}, 1);
-    game.start();
-    std::ostringstream said;
-    Log log(said);
-    PictureCache pictures(m_renderer, m_folder.path(), log);
-    RoomView view(m_renderer, pictures, log);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
+    use_canvas(800, 400);
     const Letterbox box = Letterbox::fit(1280, 800, 800, 400);
     ASSERT_DOUBLE_EQ(box.x, 80);
-    view.draw(game, game.draw_list(), box, 0);
+    draw(room(
+        R"({"object": "obj_apple_main", "x": 0, "y": 400, "sprite": "spr_h"})",
+        R"("spr_h": {"width": 200, "height": 200, "origin": [100, 100], "picture": "halves.svg"})"));
     // The bar carries the room's background colour on, not the sprite.
     EXPECT_TRUE(near(pixel(70, 200), 0x10, 0x20, 0x30, 0)) << "the bar: " << rgb(pixel(70, 200));
     EXPECT_TRUE(near(pixel(90, 200), 0, 0, 255)) << "the room: " << rgb(pixel(90, 200));
@@ -255,50 +255,28 @@ TEST(DrawingBars, TheBarsCarryTheBackgroundPictureOnToTheWindowsEdges) {
             "background": "edges.svg", "instances": []}], "sprites": {}})",
         (folder.path() / "c.json").string(), registry);
     for (const Case& c : cases) {
-        SDL_Surface* target =
-            SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(target, nullptr);
-        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        std::ostream none(nullptr);
-        replay::TraceRecorder platform(registry, none);
-        Game game(registry, content, Platform{platform, platform, platform}, 1);
-        game.start();
-        std::ostringstream said;
-        Log log(said);
-        {
-            PictureCache pictures(renderer, folder.path(), log);
-            RoomView view(renderer, pictures, log);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            const int strip = std::abs(c.strip);
-            const Letterbox box =
-                Letterbox::fit(1280, 800, c.width, c.height - strip, 0, c.strip < 0 ? strip : 0);
-            view.draw(game, game.draw_list(), box, 0);
-            SDL_RenderPresent(renderer);
-        }
-        const auto* p =
-            static_cast<const std::uint8_t*>(target->pixels) + c.y * target->pitch + 4 * c.x;
-        const SDL_Color seen{p[0], p[1], p[2], p[3]};
+        SoftwareCanvas canvas(c.width, c.height);
+        ASSERT_NE(canvas.target, nullptr);
+        ASSERT_NE(canvas.renderer, nullptr) << SDL_GetError();
+        const int strip = std::abs(c.strip);
+        const Letterbox box =
+            Letterbox::fit(1280, 800, c.width, c.height - strip, 0, c.strip < 0 ? strip : 0);
+        const Drawn drawn = draw_first_frame(canvas, content, folder.path(), box);
+        const SDL_Color seen = pixel_of(canvas, c.x, c.y);
         EXPECT_TRUE(near(seen, c.r, c.g, c.b, 3))
             << c.width << "x" << c.height << " at " << c.x << "," << c.y << ": " << rgb(seen);
-        EXPECT_EQ(said.str(), "");
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(target);
+        EXPECT_EQ(drawn.said, "");
     }
 }
 
 // --- The picture cache.
 
 TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
-    TempFolder folder;
-    folder.write("halves.svg", kHalves);
-    SoftwareCanvas canvas;
+    PictureBench bench;
+    auto& [folder, canvas, said, log] = bench;
     ASSERT_NE(canvas.renderer, nullptr);
     SDL_Renderer* renderer = canvas.renderer;
     {
-        std::ostringstream said;
-        Log log(said);
         PictureCache cache(renderer, folder.path(), log);
         auto size = [](SDL_Texture* t) {
             int w = 0, h = 0;
@@ -352,14 +330,11 @@ TEST(PictureCache, RasterisesEachSizeOnceAndReusesOneJustAbove) {
 // Rooms going by faster than pictures age (the game played unpaced): the pictures held stay
 // within the cache's bound, beside those of the frame drawn last, which are never let go.
 TEST(PictureCache, HoldsNoMoreThanItsBoundHoweverFastPicturesChange) {
-    TempFolder folder;
-    folder.write("halves.svg", kHalves);
-    SoftwareCanvas canvas;
+    PictureBench bench;
+    auto& [folder, canvas, said, log] = bench;
     ASSERT_NE(canvas.renderer, nullptr);
     SDL_Renderer* renderer = canvas.renderer;
     {
-        std::ostringstream said;
-        Log log(said);
         constexpr std::size_t kKeep = 200 * 200 * 4;
         PictureCache cache(renderer, folder.path(), log, kKeep);
         for (std::uint32_t frame = 1; frame <= 40; ++frame) {
@@ -387,14 +362,11 @@ TEST(PictureCache, HoldsNoMoreThanItsBoundHoweverFastPicturesChange) {
 // stretched far from its shape) comes out smaller than asked; that raster serves each later
 // frame instead of being made again.
 TEST(PictureCache, APictureClampedInSizeIsRasterisedOnce) {
-    TempFolder folder;
-    folder.write("halves.svg", kHalves);
-    SoftwareCanvas canvas;
+    PictureBench bench;
+    auto& [folder, canvas, said, log] = bench;
     ASSERT_NE(canvas.renderer, nullptr);
     SDL_Renderer* renderer = canvas.renderer;
     {
-        std::ostringstream said;
-        Log log(said);
         PictureCache cache(renderer, folder.path(), log);
         struct Case {
             double width, height;

@@ -340,5 +340,46 @@ TEST_F(Shown, EachFrameThatChangesIsShownAgainAndNoOther) {
     EXPECT_LT(n, 300u) << "and rests between";
 }
 
+// The frame loop's clock, the test's own: each reading takes a tenth of a millisecond of it (the
+// loop's own work), and a sleep moves it on by the time slept.
+class TestClock final : public LoopClock {
+  public:
+    double now_seconds() override { return m_seconds += 0.0001; }
+    void sleep_ms(std::uint32_t ms) override {
+        m_seconds += ms / 1000.0;
+        ++m_sleeps;
+    }
+    double seconds() const { return m_seconds; }
+    int sleeps() const { return m_sleeps; }
+
+  private:
+    double m_seconds = 0;
+    int m_sleeps = 0;
+};
+
+// At the room speed the loop runs the game's frames by its clock, whatever the machine: 120
+// frames of a room of 60 a second take two seconds of it, give or take the frame under way,
+// slept through between frames (there is no display to wait on), neither raced through nor
+// fallen behind.
+TEST_F(Shown, AtTheRoomSpeedTheLoopRunsTheFramesByItsClock) {
+    Options options;
+    options.frames = 120;
+    options.pace = Pace::RoomSpeed;
+    options.window = std::pair{640, 400};
+    const Registry& registry = game_registry();
+    m_content = load_content_file(kHere + "/session.json", registry, game_room_checks());
+    ASSERT_EQ(m_content.rooms.front().speed, 60);
+    std::ostringstream said;
+    Log log(said);
+    const Folders folders{kHere, kHere + "/no-sounds", kHere};
+    TestClock clock;
+    EXPECT_EQ(run_desktop(options, registry, m_content, folders, Renderer::Software, 1, log,
+                          std::chrono::steady_clock::now(), nullptr, &clock),
+              0)
+        << said.str();
+    EXPECT_NEAR(clock.seconds(), 2.0, 1.0 / 60);
+    EXPECT_GE(clock.sleeps(), 60) << "the loop sleeps until each frame is due";
+}
+
 }  // namespace
 }  // namespace tb::desktop

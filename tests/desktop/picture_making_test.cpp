@@ -33,12 +33,9 @@ struct HeldMaker {
 };
 
 TEST(PictureMaking, TheFramesGoOnWhileAPictureIsBeingMade) {
-    TempFolder folder;
-    folder.write("halves.svg", kHalves);
-    SoftwareCanvas canvas;
+    PictureBench bench;
+    auto& [folder, canvas, said, log] = bench;
     ASSERT_NE(canvas.renderer, nullptr);
-    std::ostringstream said;
-    Log log(said);
     HeldMaker held;
     {
         PictureCache cache(canvas.renderer, folder.path(), log, PictureCache::kKeepBytes,
@@ -66,12 +63,9 @@ TEST(PictureMaking, TheFramesGoOnWhileAPictureIsBeingMade) {
 }
 
 TEST(PictureMaking, APictureAtAnotherSizeStandsInUntilTheNewSizeIsMade) {
-    TempFolder folder;
-    folder.write("halves.svg", kHalves);
-    SoftwareCanvas canvas;
+    PictureBench bench;
+    auto& [folder, canvas, said, log] = bench;
     ASSERT_NE(canvas.renderer, nullptr);
-    std::ostringstream said;
-    Log log(said);
     std::promise<void> let;
     std::shared_future<void> go = let.get_future().share();
     std::atomic<int> asked = 0;
@@ -99,10 +93,8 @@ TEST(PictureMaking, APictureAtAnotherSizeStandsInUntilTheNewSizeIsMade) {
 }
 
 TEST(PictureMaking, APictureThatCannotBeDrawnAtASizeIsNotTriedAgain) {
-    TempFolder folder;
-    folder.write("halves.svg", kHalves);
-    SoftwareCanvas canvas;
-    ASSERT_NE(canvas.renderer, nullptr);
+    PictureBench bench;
+    ASSERT_NE(bench.canvas.renderer, nullptr);
     std::atomic<int> asked = 0;
     // Read, but with too much in it to be drawn.
     auto make = [&](const std::string&, const PictureAsk&) {
@@ -116,8 +108,9 @@ TEST(PictureMaking, APictureThatCannotBeDrawnAtASizeIsNotTriedAgain) {
         asked = 0;
         std::ostringstream said;
         Log log(said);
-        PictureCache cache(canvas.renderer, folder.path(), log, PictureCache::kKeepBytes,
-                           PictureCache::Drawing::AsTheRendererSuits, {waiting, make});
+        PictureCache cache(bench.canvas.renderer, bench.folder.path(), log,
+                           PictureCache::kKeepBytes, PictureCache::Drawing::AsTheRendererSuits,
+                           {waiting, make});
         for (std::uint32_t frame = 1; frame <= 20; ++frame) {
             EXPECT_EQ(cache.get("halves.svg", 100, 100, Look::Picture, frame), nullptr);
             // Nor when it wiggles a little either way.
@@ -139,12 +132,9 @@ TEST(PictureMaking, APictureThatCannotBeDrawnAtASizeIsNotTriedAgain) {
 // A picture that took longer to draw than the cache keeps pictures unused (a frame of 12 s):
 // it is the one the latest frame shows, so it is not let go and drawn again at the next frame.
 TEST(PictureMaking, APictureThatTookLongIsNotLetGoAndDrawnAgain) {
-    TempFolder folder;
-    folder.write("halves.svg", kHalves);
-    SoftwareCanvas canvas;
+    PictureBench bench;
+    auto& [folder, canvas, said, log] = bench;
     ASSERT_NE(canvas.renderer, nullptr);
-    std::ostringstream said;
-    Log log(said);
     PictureCache cache(canvas.renderer, folder.path(), log);
     std::uint32_t now = 1000;
     for (int frame = 0; frame < 5; ++frame) {

@@ -2,8 +2,6 @@
 // again only where they were and are. The canvas it leaves must be the one a whole drawing of
 // the same frame gives, pixel for pixel, on the phone's canvas (915 x 412 CSS px at 2.625).
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import path from "node:path";
 import {after, before, test as nodeTest} from "node:test";
 
 import * as s from "./support.mjs";
@@ -11,18 +9,8 @@ import * as s from "./support.mjs";
 const test = (name, fn) => nodeTest(name, {timeout: 120000}, fn);
 
 let browser, server;
-
-before(async () => {
-    assert.ok(fs.existsSync(path.join(s.site, "index.html")),
-              `no built game in ${s.site}: cmake --preset web && cmake --build --preset web`);
-    server = await s.serve(s.site);
-    browser = await s.launch();
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+before(async () => ({browser, server} = await s.setUp()));
+after(() => s.tearDown({browser, server}));
 
 async function phone(t) {
     const context = await browser.newContext(s.SIZES.phone);

@@ -2,8 +2,6 @@
 // menus, a tap question, a drag board, sound, the parental gate, frame pacing, rotation and
 // offline play. Screenshots are kept in build/web-test-artifacts/.
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import path from "node:path";
 import {after, before, test as nodeTest} from "node:test";
 import zlib from "node:zlib";
 
@@ -13,18 +11,8 @@ import * as s from "./support.mjs";
 const test = (name, fn) => nodeTest(name, {timeout: 120000}, fn);
 
 let browser, server;
-
-before(async () => {
-    assert.ok(fs.existsSync(path.join(s.site, "index.html")),
-              `no built game in ${s.site}: cmake --preset web && cmake --build --preset web`);
-    server = await s.serve(s.site);
-    browser = await s.launch();
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+before(async () => ({browser, server} = await s.setUp()));
+after(() => s.tearDown({browser, server}));
 
 // A fresh phone on the game's page; checked for console errors when the test ends.
 async function phone(t, options = {}) {

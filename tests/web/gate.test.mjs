@@ -13,16 +13,8 @@ import * as s from "./support.mjs";
 const test = (name, fn, timeout = 120000) => nodeTest(name, {timeout}, fn);
 
 let browser, server;
-
-before(async () => {
-    server = await s.serve(s.site);
-    browser = await s.launch();
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+before(async () => ({browser, server} = await s.setUp()));
+after(() => s.tearDown({browser, server}));
 
 async function phone(t) {
     const context = await browser.newContext(s.PHONE);

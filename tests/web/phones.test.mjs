@@ -1,9 +1,9 @@
 // The web game on real phones and tablets: a first visit over a slow mobile link (400 kbit/s,
 // 400 ms round trips, for the page and its service worker), a room at rest on a slow phone (the
 // CPU slowed 6x), a phone held upright, and a new build arriving. The measured times and sizes go
-// to build/web-test-artifacts/phones-*.json (scripts/bench copies them into
-// docs/performance.md); what is asserted is what does not depend on the machine's speed, and the
-// times only with a wide margin.
+// to build/web-test-artifacts/phones-*.json (scripts/bench-web holds them against the goals in
+// docs/performance-web.md); what is asserted is what does not depend on the machine's speed: the
+// order in which things come, counted in files and bytes, never a time.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -78,7 +78,7 @@ for (const [size, options] of Object.entries(s.SIZES)) {
         await page.goto(server.url);
         await page.waitForFunction(() => window.tindlebox && window.tindlebox.ready(), null,
                                    {timeout: 60000, polling: 50});
-        const title = await page.evaluate(() => performance.now());
+        const [origin, title] = await page.evaluate(() => [performance.timeOrigin, performance.now()]);
         // A child who taps play at once, and on through the rooms.
         await playRoad(page);
         await page.waitForFunction(() => window.tindlebox.entries().every((e) => e.ready !== null), null,
@@ -95,10 +95,25 @@ for (const [size, options] of Object.entries(s.SIZES)) {
         for (const r of server.requests.filter((q) => q.status === 200))
             asked.set(r.path, (asked.get(r.path) || 0) + 1);
         const twice = [...asked].filter(([, n]) => n > 1).map(([p]) => p);
-        const rooms = entries.map((e) => ({room: e.room, pictures: e.pictures,
-                                           ms: Math.round(e.ready - e.entered)}));
+        // What the server answered between two moments of the page (its performance.now()).
+        const answered = (from, to) => server.requests.filter((r) => r.at > origin + from && r.at <= origin + to);
+        const sentAtTitle = answered(-Infinity, title).reduce((n, r) => n + r.bytes, 0);
+        // The other files the server answered from a room's entry until the last of its pictures
+        // went out (none, when they had all come before).
+        const othersWhileWaiting = async (e) => {
+            const own = new Set((await page.evaluate((r) => window.tindlebox.roomPictures(r), e.room))
+                .map((f) => `/${f}`));
+            const since = answered(e.entered, Infinity);
+            const last = since.findLastIndex((r) => own.has(r.path));
+            return since.slice(0, last + 1).filter((r) => !own.has(r.path)).length;
+        };
+        const rooms = [];
+        for (const e of entries)
+            rooms.push({room: e.room, pictures: e.pictures, ms: Math.round(e.ready - e.entered),
+                        others_while_waiting: await othersWhileWaiting(e)});
         const figures = {
-            size, link: "400 kbit/s, 400 ms", title_ms: Math.round(title), rooms,
+            size, link: "400 kbit/s, 400 ms", title_ms: Math.round(title), sent_at_title_bytes: sentAtTitle,
+            rooms,
             slowest_room_ms: Math.max(...rooms.map((r) => r.ms)), offline_copy_ms: Math.round(filled),
             whole_bytes: whole, sent_bytes: sent, sent_ratio: +(sent / whole).toFixed(3),
             requests: server.requests.length,
@@ -111,9 +126,15 @@ for (const [size, options] of Object.entries(s.SIZES)) {
         assert.ok(whole <= 1.6e6, `the whole game packs to ${whole} bytes`);
         assert.deepEqual(twice, [], "no file is sent twice");
         assert.ok(sent <= 1.05 * whole, `a first visit sends ${sent} bytes of ${whole}`);
-        // Times, with a wide margin: the goals are 6 s and 3 s.
-        assert.ok(title < 20000, `the title after ${title} ms`);
-        assert.ok(figures.slowest_room_ms < 10000, `each room's pictures: ${JSON.stringify(rooms)}`);
+        // The title waits for its own files alone, not for the offline copy: it runs with about a
+        // sixth of the game sent (what it needs, and the first of the copy coming behind).
+        assert.ok(sentAtTitle < whole / 4, `${sentAtTitle} bytes of ${whole} sent before the title ran`);
+        // A room's pictures never queue behind the offline copy: before the last of them goes
+        // out, the server answers only the few files already on their way when the room was
+        // entered and the next room's, not the copy's hundreds.
+        for (const r of rooms)
+            assert.ok(r.others_while_waiting < files.length / 10,
+                      `room ${r.room}: ${r.others_while_waiting} other files went out before its pictures`);
         assert.deepEqual(problems, []);
     });
 

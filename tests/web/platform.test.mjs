@@ -10,16 +10,8 @@ import * as s from "./support.mjs";
 const test = (name, fn) => nodeTest(name, {timeout: 120000}, fn);
 
 let browser, server;
-
-before(async () => {
-    server = await s.serve(s.site);
-    browser = await s.launch();
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+before(async () => ({browser, server} = await s.setUp()));
+after(() => s.tearDown({browser, server}));
 
 async function phone(t, options = {}) {
     const context = await browser.newContext({...s.PHONE, ...options});
@@ -117,22 +109,29 @@ test("the share button hands the link on past the gate: to the clipboard where t
 test("the game runs at the room speed, and after a stall goes on instead of racing", async (t) => {
     const {page} = await phone(t);
     await s.waitFrames(page, 30);
-    const timed = await page.evaluate(() => new Promise((done) => {
-        const f0 = window.tindlebox.frame(), t0 = performance.now();
-        setTimeout(() => done({frames: window.tindlebox.frame() - f0, ms: performance.now() - t0}), 2000);
-    }));
-    const rate = (timed.frames * 1000) / timed.ms;
-    assert.ok(rate > 55 && rate < 65, `${rate.toFixed(1)} frames a second`);
-    // The page is stuck for a second: at most five frames are caught up, not sixty.
-    const caught = await page.evaluate(() => new Promise((done) => {
-        const f0 = window.tindlebox.frame();
-        const until = performance.now() + 1000;
-        while (performance.now() < until) {
-            // Busy.
-        }
-        requestAnimationFrame(() => requestAnimationFrame(() => done(window.tindlebox.frame() - f0)));
-    }));
-    assert.ok(caught >= 5 && caught <= 8, `${caught} frames after a one-second stall`);
+    // From here the page's clock is the test's: the display refreshes every 16 ms of it (62.5
+    // times a second, a little faster than the room's 60 frames), and time moves only when the
+    // test moves it, however busy the machine is.
+    await page.clock.install();
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 100));
+    const frame = () => page.evaluate(() => window.tindlebox.frame());
+    const runFor = async (ms) => {
+        const from = await frame();
+        await page.clock.runFor(ms);
+        return (await frame()) - from;
+    };
+    // Two seconds are 120 game frames (a frame each refresh would be 125), give or take the one
+    // under way.
+    const ran = await runFor(2000);
+    assert.ok(Math.abs(ran - 120) <= 1, `${ran} frames in two seconds of 125 refreshes`);
+    // The page is stuck for a second: the refresh after it catches up five frames, not sixty,
+    // and the game goes on at the room speed.
+    const stalled = await frame();
+    await page.clock.fastForward(1000);
+    const caught = (await frame()) - stalled;
+    assert.equal(caught, 5, `${caught} frames after a one-second stall`);
+    const after = await runFor(1000);
+    assert.ok(Math.abs(after - 60) <= 1, `${after} frames in the second after the stall`);
     assert.deepEqual(page.problems, []);
 });
 

@@ -13,16 +13,8 @@ import * as s from "./support.mjs";
 const test = (name, fn) => nodeTest(name, {timeout: 180000}, fn);
 
 let browser, server;
-
-before(async () => {
-    server = await s.serve(s.site);
-    browser = await s.launch();
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+before(async () => ({browser, server} = await s.setUp()));
+after(() => s.tearDown({browser, server}));
 
 const SCREENS = {
     phone: s.SIZES.phone,

@@ -37,6 +37,28 @@ export async function launch() {
     return chromium.launch({executablePath: chromiumPath(), args});
 }
 
+// The site served and a chromium for a file's tests, once the game is built; a test file keeps
+// them from its before hook to its after hook:
+//     let browser, server;
+//     before(async () => ({browser, server} = await s.setUp()));
+//     after(() => s.tearDown({browser, server}));
+export async function setUp() {
+    if (!fs.existsSync(path.join(site, "index.html")))
+        throw new Error(`no built game in ${site}: cmake --preset web && cmake --build --preset web`);
+    const server = await serve(site);
+    try {
+        return {server, browser: await launch()};
+    } catch (e) {
+        await server.close();
+        throw e;
+    }
+}
+
+export async function tearDown({browser, server}) {
+    await browser?.close();
+    await server?.close();
+}
+
 // A phone held sideways: touch, 2 device pixels per CSS pixel.
 export const PHONE = {viewport: {width: 800, height: 450}, hasTouch: true, isMobile: true,
                       deviceScaleFactor: 2};
