@@ -262,6 +262,8 @@ void define_trace_glyph(Registry& registry, const flow::Celebration& celebration
     row.start_dot = registry.define("obj_trace_start", kMark, part);
     row.arrow = registry.define("obj_trace_arrow", kMark, part);
     row.guide = registry.define("obj_trace_guide", kGuide, part);
+    // The writing lines a small letter stands on: a picture, behind the glyph.
+    registry.define("obj_trace_lines", kInk, part);
     row.say_again = registry.kind("obj_say_again_btn");
     row.celebration = &celebration;
     registry.define("obj_trace_glyph", kTraceGlyph, registry.keep(row));
