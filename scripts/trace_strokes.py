@@ -606,7 +606,7 @@ def add_runs():
                                             + "; reached by the next button of rm_menu_03")]))
     part_sprites = {"obj_trace_start": ("spr_trace_start", [f"pictures/trace/start_{k}.svg" for k in range(5)], 84),
                     "obj_trace_arrow": ("spr_trace_arrow", [f"pictures/trace/arrow_{k:02d}.svg" for k in range(8)], 64),
-                    "obj_trace_ink": ("spr_trace_ink", ["pictures/trace/ink.svg"], 72),
+                    "obj_trace_ink": ("spr_trace_ink", ["pictures/trace/ink.svg"], 56),
                     "obj_trace_guide": ("spr_trace_guide", ["pictures/trace/guide.svg"], 70)}
     for obj, (name, pictures, size) in part_sprites.items():
         g.sprites[name] = {"width": size, "height": size, "origin": [size / 2, size / 2],
