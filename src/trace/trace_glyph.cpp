@@ -289,7 +289,7 @@ const Behaviour kInk{};
 }  // namespace
 
 void define_trace_glyph(Registry& registry, const flow::Celebration& celebration,
-                        const std::vector<IsFor>& is_for) {
+                        const std::function<std::vector<IsFor>()>& the_rest) {
     const KindId glyph = registry.kind("obj_trace_glyph");
     const PartRow* part = registry.keep(PartRow{glyph});
     GlyphRow row{};
@@ -302,7 +302,7 @@ void define_trace_glyph(Registry& registry, const flow::Celebration& celebration
     registry.define("obj_trace_lines", kInk, part);
     row.say_again = registry.kind("obj_say_again_btn");
     row.celebration = &celebration;
-    row.is_for = is_for;
+    row.is_for = the_rest();
     registry.define("obj_trace_glyph", kTraceGlyph, registry.keep(row));
 }
 

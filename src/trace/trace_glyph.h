@@ -19,6 +19,7 @@
 //   the letter's word as the phonics run says it ("A is for apple", an `IsFor`).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "flow/celebration.h"
@@ -107,8 +108,9 @@ inline const TraceVars* trace_vars_of(const Game& game, const Instance& inst) {
 
 // The tracing glyph, its parts, its prompts and the menu page of the tracing runs.
 void define_trace(Registry& registry, const flow::Celebration& celebration);
-// The tracing glyph and its parts; `is_for` holds what each letter's room says once traced.
+// The tracing glyph and its parts; `the_rest` defines what comes after the parts (the prompts)
+// and returns what each letter's room says once traced.
 void define_trace_glyph(Registry& registry, const flow::Celebration& celebration,
-                        const std::vector<IsFor>& is_for);
+                        const std::function<std::vector<IsFor>()>& the_rest);
 
 }  // namespace tb::trace

@@ -103,8 +103,16 @@ inline constexpr std::array<MenuButton, 3> kMenuButtons{{
 
 }  // namespace
 
+void define_prompts_and_buttons(Registry& registry);
+
 void define_trace(Registry& registry, const flow::Celebration& celebration) {
-    define_trace_glyph(registry, celebration, letter_words(registry));
+    define_trace_glyph(registry, celebration, [&] {
+        define_prompts_and_buttons(registry);
+        return letter_words(registry);
+    });
+}
+
+void define_prompts_and_buttons(Registry& registry) {
     for (const PromptRule& rule : kPromptRules) {
         if (rule.first_sound == "snd_trace_the_number") {
             for (int n = 0; n <= kLastNumber; ++n)
