@@ -25,10 +25,11 @@ def _tokens(d):
 
 
 def contours_of(d):
-    """The closed contours of an SVG path (absolute M L H V C Q Z, as scripts/glyphs writes
-    them), curves flattened."""
-    out, cur, cmd, args = [], [], None, []
+    """The closed contours of an SVG path (M L H V C Q Z, absolute or relative, as
+    scripts/glyphs writes them), curves flattened."""
+    out, cur, cmd = [], [], None
     x = y = 0.0
+    start = (0.0, 0.0)
     tokens = list(_tokens(d))
     i = 0
 
@@ -37,6 +38,11 @@ def contours_of(d):
         vals = [float(t) for t in tokens[i:i + n]]
         i += n
         return vals
+
+    def pairs(vals, rel):
+        """(x, y) pairs of a command's numbers, made absolute."""
+        return [(vals[k] + (x if rel else 0), vals[k + 1] + (y if rel else 0))
+                for k in range(0, len(vals), 2)]
 
     while i < len(tokens):
         t = tokens[i]
@@ -47,38 +53,44 @@ def contours_of(d):
                 if cur:
                     out.append(cur)
                 cur = []
+                x, y = start
                 continue
-        if cmd == "M":
-            x, y = take(2)
+        rel = cmd.islower()
+        c = cmd.upper()
+        if c == "M":
+            (x, y), = pairs(take(2), rel)
+            start = (x, y)
             if cur:
                 out.append(cur)
             cur = [(x, y)]
-            cmd = "L"
-        elif cmd == "L":
-            x, y = take(2)
+            cmd = "l" if rel else "L"
+        elif c == "L":
+            (x, y), = pairs(take(2), rel)
             cur.append((x, y))
-        elif cmd == "H":
-            (x,) = take(1)
+        elif c == "H":
+            (v,) = take(1)
+            x = v + (x if rel else 0)
             cur.append((x, y))
-        elif cmd == "V":
-            (y,) = take(1)
+        elif c == "V":
+            (v,) = take(1)
+            y = v + (y if rel else 0)
             cur.append((x, y))
-        elif cmd == "C":
-            x1, y1, x2, y2, x3, y3 = take(6)
+        elif c == "C":
+            (x1, y1), (x2, y2), (x3, y3) = pairs(take(6), rel)
             for k in range(1, 9):
-                s = k / 8
-                a = (1 - s) ** 3
-                b = 3 * (1 - s) ** 2 * s
-                c = 3 * (1 - s) * s * s
-                e = s ** 3
-                cur.append((a * x + b * x1 + c * x2 + e * x3, a * y + b * y1 + c * y2 + e * y3))
+                u = k / 8
+                a0 = (1 - u) ** 3
+                b0 = 3 * (1 - u) ** 2 * u
+                c0 = 3 * (1 - u) * u * u
+                e0 = u ** 3
+                cur.append((a0 * x + b0 * x1 + c0 * x2 + e0 * x3, a0 * y + b0 * y1 + c0 * y2 + e0 * y3))
             x, y = x3, y3
-        elif cmd == "Q":
-            x1, y1, x2, y2 = take(4)
+        elif c == "Q":
+            (x1, y1), (x2, y2) = pairs(take(4), rel)
             for k in range(1, 7):
-                s = k / 6
-                cur.append(((1 - s) ** 2 * x + 2 * (1 - s) * s * x1 + s * s * x2,
-                            (1 - s) ** 2 * y + 2 * (1 - s) * s * y1 + s * s * y2))
+                u = k / 6
+                cur.append(((1 - u) ** 2 * x + 2 * (1 - u) * u * x1 + u * u * x2,
+                            (1 - u) ** 2 * y + 2 * (1 - u) * u * y1 + u * u * y2))
             x, y = x2, y2
         else:
             raise ValueError(f"path command {cmd} not read")
@@ -432,10 +444,19 @@ def inside_chords(outline, points, depth=0):
     return out
 
 
+def room_contours(picture):
+    """The contours of a track in room pixels: its width and height are the room's, its
+    viewBox the units it is drawn in."""
+    d, (w, _) = read_picture(picture)
+    with open(picture, encoding="utf-8") as f:
+        box = re.search(r'viewBox="([^"]+)"', f.read()).group(1).split()
+    k = w / float(box[2])
+    return [[(x * k, y * k) for x, y in c] for c in contours_of(d)]
+
+
 def _strokes_of(job):
     picture, parts_rough = job
-    d, _ = read_picture(picture)
-    contours = contours_of(d)
+    contours = room_contours(picture)
     outline = Outline(contours)
     parts = outer_parts(contours) if len(parts_rough) > 1 else [contours]
     laid = []
