@@ -101,17 +101,7 @@ inline constexpr std::array<MenuButton, 3> kMenuButtons{{
     {"obj_close_btn_4", "rm_menu_04"},
 }};
 
-}  // namespace
-
-void define_prompts_and_buttons(Registry& registry);
-
-void define_trace(Registry& registry, const flow::Celebration& celebration) {
-    define_trace_glyph(registry, celebration, [&] {
-        define_prompts_and_buttons(registry);
-        return letter_words(registry);
-    });
-}
-
+// The prompts of the tracing rooms and the buttons of the fourth menu page.
 void define_prompts_and_buttons(Registry& registry) {
     for (const PromptRule& rule : kPromptRules) {
         if (rule.first_sound == "snd_trace_the_number") {
@@ -132,6 +122,15 @@ void define_prompts_and_buttons(Registry& registry) {
         row.click = click;
         registry.define(b.object, flow::kWiggleButton, registry.keep(std::move(row)));
     }
+}
+
+}  // namespace
+
+void define_trace(Registry& registry, const flow::Celebration& celebration) {
+    define_trace_glyph(registry, celebration, [&] {
+        define_prompts_and_buttons(registry);
+        return letter_words(registry);
+    });
 }
 
 }  // namespace tb::trace
