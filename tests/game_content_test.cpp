@@ -100,7 +100,7 @@ TEST(GameContent, AutoplayWalksEveryRunAndWrapsToItsFirstRoom) {
 
         replay::ReplayOptions o;
         o.start_room = std::string(run.first_room);
-        o.frames = static_cast<std::uint64_t>(expected.size()) * 400;
+        o.frames = static_cast<std::uint64_t>(expected.size()) * 600;
         replay::Autoplay autoplay;
         std::ostringstream out;
         replay::run_replay(game_registry(), c, o, autoplay, out);

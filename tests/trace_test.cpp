@@ -2,6 +2,7 @@
 // it; scribbles of every kind complete none; lifting keeps the ink; the guide comes again with
 // the question. And two models of children: a toddler's random drags over the whole room, and
 // a careful but unsteady child who wanders from the path.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "content/load.h"
+#include "flow/celebration.h"
 #include "runtime/null_platform.h"
 #include "support.h"
 #include "trace/path.h"
@@ -88,9 +90,63 @@ TEST(Trace, TracingEachStrokesOwnPointsInOrderCompletesEveryGlyph) {
     for (const Room* room : rooms) {
         Drags d;
         for (const TraceStroke& s : room->strokes) d.drag(s);
-        const Trace t = play(*room, d);
+        const Trace t = play(*room, d, 320);
         EXPECT_TRUE(moved_on(t)) << room->name;
         EXPECT_EQ(count_of(t, "obj_particle_controller"), 1u) << room->name;
+    }
+}
+
+// The sounds from frame `from` on, up to the first praise, without their frames.
+std::vector<std::string> sounds_from(const Trace& t, std::uint64_t from) {
+    std::vector<std::string> out;
+    for (const std::string& s : t.sounds()) {
+        if (std::stoull(s.substr(0, s.find(':'))) < from) continue;
+        out.push_back(s.substr(s.find(':') + 1));
+        if (std::find(flow::kPraiseVoices.begin(), flow::kPraiseVoices.end(), out.back()) !=
+            flow::kPraiseVoices.end())
+            break;
+    }
+    return out;
+}
+
+TEST(Trace, ALetterTracedSaysWhatItIsForBeforeThePraise) {
+    // The letter, "is for" and the word, in order, then the praise and the
+    // celebration; a number, and a letter with no recorded word, go straight to the praise.
+    struct Case {
+        std::string room;
+        std::vector<std::string> said;  // before the praise
+    };
+    const std::vector<Case> cases = {
+        {"rm_trace_upper_a", {"snd_a", "snd_is_for", "snd_apple"}},
+        {"rm_trace_lower_a", {"snd_a", "snd_is_for", "snd_apple"}},
+        {"rm_trace_upper_w", {"snd_w", "snd_is_for", "snd_watermelon"}},
+        {"rm_trace_lower_b", {"snd_b", "snd_is_for", "snd_ball"}},
+        {"rm_trace_upper_x", {}},
+        {"rm_trace_number_7", {}},
+    };
+    for (const Case& c : cases) {
+        const Room& room = room_named(c.room);
+        Drags d;
+        for (const TraceStroke& s : room.strokes) d.drag(s);
+        const Trace t = play(room, d, 320);
+        const std::vector<std::string> after = sounds_from(t, 101);  // after the prompt
+        ASSERT_EQ(after.size(), c.said.size() + 1) << c.room;
+        for (std::size_t i = 0; i < c.said.size(); ++i) EXPECT_EQ(after[i], c.said[i]) << c.room;
+        const std::string praise = after.back();
+        EXPECT_NE(std::find(flow::kPraiseVoices.begin(), flow::kPraiseVoices.end(), praise),
+                  flow::kPraiseVoices.end())
+            << c.room << " ends with " << praise;
+        // The celebration begins with the praise, after the word.
+        std::uint64_t praised = 0, celebrated = 0;
+        for (const std::string& s : t.sounds())
+            if (s.ends_with(":" + praise)) praised = std::stoull(s.substr(0, s.find(':')));
+        for (const json& j : t.of("create"))
+            if (j["object"] == "obj_particle_controller")
+                celebrated = j["frame"].get<std::uint64_t>();
+        EXPECT_EQ(praised, celebrated) << c.room;
+        if (!c.said.empty()) {
+            EXPECT_GE(praised, d.frames() + 90) << c.room;
+        }
     }
 }
 

@@ -36,7 +36,9 @@ void WholeGame::before_frame(Game& game, TraceRecorder& platform, std::uint64_t 
         ++m_entered;
     }
     const bool wrapped = m_entered > m_rooms && m_at == m_first;
-    const auto limit = static_cast<std::uint64_t>(m_rooms + 1) * 400;
+    // The most frames a room of the run may take (a long letter traced at autoplay's pace,
+    // what it is for said, and the celebration).
+    const auto limit = static_cast<std::uint64_t>(m_rooms + 1) * 600;
     if (wrapped || ++m_frames > limit) {
         if (wrapped) ++m_played_through;
         ++m_run;

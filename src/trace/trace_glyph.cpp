@@ -21,10 +21,12 @@ inline constexpr double kDotAbove = 3;
 inline constexpr double kGuideAbove = 4;
 inline constexpr int kArrowHeadings = 8;  // the arrow's pictures, an eighth of a turn apart
 inline constexpr double kPulseReach = 0.18;
+inline constexpr int kSayingPriority = 1;  // as the prompts' sounds
 
 struct GlyphRow {
     KindId pad, ink, start_dot, arrow, guide, say_again;
     const flow::Celebration* celebration;
+    std::vector<IsFor> is_for;
 };
 struct PartRow {
     KindId glyph;
@@ -65,6 +67,34 @@ void lay_ink(Game& game, Instance& self, TraceVars& v, Path path) {
     }
 }
 
+void celebrate(Game& game, Instance& self) {
+    const auto& row = game.row<GlyphRow>(self);
+    flow::start_celebration(game, *row.celebration, self.x, self.y);
+    flow::play_praise(game, *row.celebration);
+}
+
+// The `IsFor` of the room's prompt, or -1.
+int saying_of(const Game& game, const GlyphRow& row) {
+    for (const auto& owned : game.instances()) {
+        if (!owned->alive) continue;
+        for (std::size_t i = 0; i < row.is_for.size(); ++i)
+            if (row.is_for[i].prompt == owned->kind) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// "A is for apple", a frame at a time, then the praise.
+void go_on_saying(Game& game, Instance& self, TraceVars& v) {
+    const IsFor& s = game.row<GlyphRow>(self).is_for[static_cast<std::size_t>(v.saying)];
+    ++v.said;
+    if (v.said == s.gap) game.play(s.is_for, kSayingPriority);
+    if (v.said == s.gap + kIsForFrames) game.play(s.word, kSayingPriority);
+    if (v.said == s.gap + kIsForFrames + s.word_frames) {
+        v.saying = -1;
+        celebrate(game, self);
+    }
+}
+
 void finish_stroke(Game& game, Instance& self, TraceVars& v) {
     const auto& row = game.row<GlyphRow>(self);
     const auto& strokes = strokes_of(game);
@@ -78,8 +108,12 @@ void finish_stroke(Game& game, Instance& self, TraceVars& v) {
     if (v.stroke >= static_cast<int>(strokes.size())) {
         v.done = true;
         game.remove_all(row.guide);
-        flow::start_celebration(game, *row.celebration, self.x, self.y);
-        flow::play_praise(game, *row.celebration);
+        v.saying = saying_of(game, row);
+        if (v.saying < 0) {
+            celebrate(game, self);
+        } else {
+            game.play(row.is_for[static_cast<std::size_t>(v.saying)].letter, kSayingPriority);
+        }
         return;
     }
     // A finger already at the next stroke's start draws on.
@@ -181,6 +215,7 @@ void watch_the_question(Game& game, Instance& self, TraceVars& v) {
 void step_glyph(Game& game, Instance& self) {
     TraceVars& v = self.var<TraceVars>();
     watch_the_question(game, self, v);
+    if (v.saying >= 0) go_on_saying(game, self, v);
     if (v.done) return;
     if (v.down && v.drawing) follow(game, self, v, game.pointer_x(), game.pointer_y());
     ++v.pulse;
@@ -253,7 +288,8 @@ const Behaviour kInk{};
 
 }  // namespace
 
-void define_trace_glyph(Registry& registry, const flow::Celebration& celebration) {
+void define_trace_glyph(Registry& registry, const flow::Celebration& celebration,
+                        const std::function<std::vector<IsFor>()>& the_rest) {
     const KindId glyph = registry.kind("obj_trace_glyph");
     const PartRow* part = registry.keep(PartRow{glyph});
     GlyphRow row{};
@@ -262,8 +298,11 @@ void define_trace_glyph(Registry& registry, const flow::Celebration& celebration
     row.start_dot = registry.define("obj_trace_start", kMark, part);
     row.arrow = registry.define("obj_trace_arrow", kMark, part);
     row.guide = registry.define("obj_trace_guide", kGuide, part);
+    // The writing lines a small letter stands on: a picture, behind the glyph.
+    registry.define("obj_trace_lines", kInk, part);
     row.say_again = registry.kind("obj_say_again_btn");
     row.celebration = &celebration;
+    row.is_for = the_rest();
     registry.define("obj_trace_glyph", kTraceGlyph, registry.keep(row));
 }
 

@@ -15,8 +15,12 @@
 //   ink in the same way, but widens nothing. Lifting keeps the ink.
 // - A stroke is done when its ink comes within `kEndSlack` of its end; the next stroke's start
 //   dot then pulses (a finger already there draws on). When the last stroke is done the room
-//   is celebrated, with the praise, and moves on like every room.
+//   is celebrated, with the praise, and moves on like every room; a letter's room first says
+//   the letter's word as the phonics run says it ("A is for apple", an `IsFor`).
 #pragma once
+
+#include <functional>
+#include <vector>
 
 #include "flow/celebration.h"
 #include "runtime/game.h"
@@ -44,6 +48,17 @@ inline constexpr int kPulseFrames = 40;    // one swell and settle of the next s
 // a stroke, and the ink.
 inline constexpr int kMostMade = 2 + 2 * 4 + kMostInkDots + 4;
 
+// What a letter's room says once the letter is traced, before the praise: the letter, "is
+// for" `gap` frames later (the phonics run's gap for that letter), the word `kIsForFrames`
+// after that, and the praise `word_frames` after the word.
+inline constexpr int kIsForFrames = 50;  // "is for" lasts 0.71 s
+struct IsFor {
+    KindId prompt = 0;  // the room's prompt, which names the letter
+    SoundId letter = 0, is_for = 0, word = 0;
+    int gap = 0;
+    int word_frames = 0;
+};
+
 // The sprite of the touch pad, which shows nothing.
 inline constexpr std::string_view kPadSprite = "spr_trace_pad";
 
@@ -63,6 +78,8 @@ struct TraceVars {
     bool down = false;     // the finger is down
     bool drawing = false;  // ... and drawing: it touched near the ink's end and kept to the track
     bool done = false;
+    int saying = -1;              // the `IsFor` being said once the glyph is done, or -1
+    int said = 0;                 // frames since it began
     int pulse = 0;                // frames the next stroke's dot has pulsed
     bool asker_wiggling = false;  // the say-again button was wiggling at the last Step
     int asker_unanswered = 0;     // its questions said again unanswered, at the last Step
@@ -91,5 +108,9 @@ inline const TraceVars* trace_vars_of(const Game& game, const Instance& inst) {
 
 // The tracing glyph, its parts, its prompts and the menu page of the tracing runs.
 void define_trace(Registry& registry, const flow::Celebration& celebration);
+// The tracing glyph and its parts; `the_rest` defines what comes after the parts (the prompts)
+// and returns what each letter's room says once traced.
+void define_trace_glyph(Registry& registry, const flow::Celebration& celebration,
+                        const std::function<std::vector<IsFor>()>& the_rest);
 
 }  // namespace tb::trace

@@ -110,6 +110,15 @@ export async function firefox() {
                 eval: (fn, arg) => page.evaluate(fn, arg),
                 waitFor: (fn, arg, ms = 30000) => page.waitForFunction(fn, {timeout: ms, polling: 50}, arg),
                 tap: (x, y) => page.touchscreen.tap(x, y),
+                // A finger down at the first point, a move a frame through the rest, then up.
+                drag: async (points) => {
+                    const touch = await page.touchscreen.touchStart(points[0].x, points[0].y);
+                    for (const p of points.slice(1)) {
+                        await touch.move(p.x, p.y);
+                        await sleep(16);
+                    }
+                    await touch.end();
+                },
                 size: (w, h) => page.setViewport({width: w, height: h, deviceScaleFactor: 1}),
                 reload: () => page.reload(),
                 shot: async (name) => keep(name, await page.screenshot()),
@@ -185,6 +194,14 @@ export async function webkit() {
                 }, ms),
                 tap: (px, py) => driver.actions({async: true}).move({x: Math.round(px), y: Math.round(py)})
                                      .press().release().perform(),
+                // No touch here: the mouse, pressed at the first point and moved through the
+                // rest a frame apart, then let go.
+                drag: async (points) => {
+                    const at = (p) => ({x: Math.round(p.x), y: Math.round(p.y)});
+                    let chain = driver.actions({async: true}).move(at(points[0])).press();
+                    for (const p of points.slice(1)) chain = chain.move({...at(p), duration: 16});
+                    await chain.release().perform();
+                },
                 size,
                 reload: async () => {
                     await driver.navigate().refresh();

@@ -4,7 +4,8 @@
 // SVG drawn into a canvas of another shape unless told to stretch it); each file the title waits
 // for is fetched once (a preload hint a browser cannot use for the page's fetch is fetched twice);
 // every voice decodes to its recording's length; a pointer tap plays, with sound; the parental
-// gate opens the parents' corner; a phone held upright pauses; the game starts again offline.
+// gate opens the parents' corner; a letter traced a move a frame is inked and the room moves on;
+// a phone held upright pauses; the game starts again offline.
 // Screenshots go to build/web-test-artifacts/ (engine-*.png).
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -59,6 +60,17 @@ async function centreOf(tab, object) {
     }, object);
     assert.ok(found, `no ${object} in ${await room(tab)}`);
     return found;
+}
+
+// A tracing stroke's points every `step` room pixels along it.
+function alongStroke(stroke, step) {
+    const out = [stroke[0]];
+    for (let k = 1; k < stroke.length; k++) {
+        const [x0, y0] = stroke[k - 1], [x1, y1] = stroke[k];
+        const n = Math.max(1, Math.ceil(Math.hypot(x1 - x0, y1 - y0) / step));
+        for (let i = 1; i <= n; i++) out.push([x0 + ((x1 - x0) * i) / n, y0 + ((y1 - y0) * i) / n]);
+    }
+    return out;
 }
 
 async function tapObject(tab, object) {
@@ -241,6 +253,38 @@ for (const kind of ["firefox", "webkit"]) {
             }
             await tab.waitFor(() => window.tindlebox.corner().up, null, 10000);
             await tab.shot(`engine-${kind}-corner-phone`);
+            await noProblems(tab);
+        });
+
+        test("a letter traced a move a frame is inked stroke by stroke and the room moves on", async () => {
+            const tab = await open(PHONE);
+            await waitFrames(tab, 5);
+            await tapObject(tab, "obj_play_btn");
+            await waitForRoom(tab, "rm_menu_01");
+            for (const [button, next] of [["obj_next_btn", "rm_menu_02"], ["obj_next_btn", "rm_menu_03"],
+                                          ["obj_menu_more_btn", "rm_menu_04"],
+                                          ["obj_trace_letters", "rm_trace_upper_a"]]) {
+                await tapObject(tab, button);
+                await waitForRoom(tab, next);
+            }
+            const game = JSON.parse(fs.readFileSync(path.join(s.site, "content/game.json"), "utf8"));
+            const strokes = game.rooms.find((r) => r.name === "rm_trace_upper_a").instances
+                .find((i) => i.strokes).strokes;
+            const inked = () => tab.eval(() => window.tindlebox.describe().instances
+                .filter((i) => i.object === "obj_trace_ink").length);
+            let ink = 0;
+            for (const [k, stroke] of strokes.entries()) {
+                const points = await tab.eval((pts) => pts.map(([x, y]) => window.tindlebox.toPage(x, y)),
+                                              alongStroke(stroke, 8));
+                await tab.drag(points);
+                await waitFrames(tab, 3);
+                const now = await inked();
+                assert.ok(now > ink + 5, `stroke ${k + 1} is inked (${ink} ink dots, then ${now})`);
+                ink = now;
+            }
+            await tab.shot(`engine-${kind}-traced-a`);
+            await waitForRoom(tab, "rm_trace_upper_b");
+            assert.deepEqual(await tab.eval(() => [scrollX, scrollY]), [0, 0], "tracing scrolls nothing");
             await noProblems(tab);
         });
 
