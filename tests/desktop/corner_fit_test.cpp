@@ -15,6 +15,7 @@
 #include "content/load.h"
 #include "desktop_support.h"
 #include "flow/activity_runs.h"
+#include "kept_support.h"
 #include "parents/corner.h"
 #include "parents/parents_data.h"
 #include "parents/progress.h"
@@ -25,26 +26,6 @@ namespace {
 
 using parents::CornerPage;
 using parents::CornerSpot;
-
-// The kept files in memory; `settings_held` makes the settings file one that can be neither read
-// nor set aside, so the corner says they cannot be kept.
-struct Store final : parents::KeptStore {
-    std::map<std::string, std::string, std::less<>> texts;
-    bool settings_held = false;
-    Found read(std::string_view name, std::string& text) override {
-        if (settings_held && name == parents::kSettingsName) return Found::Unreadable;
-        auto it = texts.find(name);
-        if (it == texts.end()) return Found::Missing;
-        text = it->second;
-        return Found::Read;
-    }
-    std::string write(std::string_view name, std::string_view text) override {
-        texts[std::string(name)] = text;
-        return {};
-    }
-    std::string set_aside(std::string_view) override { return {}; }
-    void log(std::string_view) override {}
-};
 
 // Every activity finished as often as a count is kept, on a day of two digits; every room
 // finished; the three rooms with the longest names the hardest, each with hundreds of wrong
@@ -88,10 +69,12 @@ class CornerFit : public testing::Test {
         : content(load_content_file(builtin_content_path(), game_registry(), game_room_checks())) {
         store.texts[std::string(parents::kProgressName)] =
             parents::progress_text(longest_progress(content, game_registry()));
-        store.settings_held = true;
+        // The settings can be neither read nor set aside: the corner says they cannot be kept.
+        store.unreadable.insert(std::string(parents::kSettingsName));
+        store.set_aside_fails = true;
     }
     Content content;
-    Store store;
+    test::MemoryStore store;
 };
 
 TEST_F(CornerFit, EveryWordReadsAtSixteenPixelsInsideItsPlaceAndTheCard) {

@@ -62,17 +62,6 @@ async function centreOf(tab, object) {
     return found;
 }
 
-// A tracing stroke's points every `step` room pixels along it.
-function alongStroke(stroke, step) {
-    const out = [stroke[0]];
-    for (let k = 1; k < stroke.length; k++) {
-        const [x0, y0] = stroke[k - 1], [x1, y1] = stroke[k];
-        const n = Math.max(1, Math.ceil(Math.hypot(x1 - x0, y1 - y0) / step));
-        for (let i = 1; i <= n; i++) out.push([x0 + ((x1 - x0) * i) / n, y0 + ((y1 - y0) * i) / n]);
-    }
-    return out;
-}
-
 async function tapObject(tab, object) {
     const at = await centreOf(tab, object);
     await tab.tap(at.x, at.y);
@@ -275,7 +264,7 @@ for (const kind of ["firefox", "webkit"]) {
             let ink = 0;
             for (const [k, stroke] of strokes.entries()) {
                 const points = await tab.eval((pts) => pts.map(([x, y]) => window.tindlebox.toPage(x, y)),
-                                              alongStroke(stroke, 8));
+                                              s.alongStroke(stroke, 8));
                 await tab.drag(points);
                 await waitFrames(tab, 3);
                 const now = await inked();

@@ -154,6 +154,17 @@ export async function touchDrag(page, from, to, steps = 12) {
 }
 
 // A screenshot kept as a test artifact, decoded for looking at its pixels.
+// A tracing stroke's points every `step` room pixels along it, from its start to its end.
+export function alongStroke(stroke, step) {
+    const out = [stroke[0]];
+    for (let k = 1; k < stroke.length; k++) {
+        const [x0, y0] = stroke[k - 1], [x1, y1] = stroke[k];
+        const n = Math.max(1, Math.ceil(Math.hypot(x1 - x0, y1 - y0) / step));
+        for (let i = 1; i <= n; i++) out.push([x0 + ((x1 - x0) * i) / n, y0 + ((y1 - y0) * i) / n]);
+    }
+    return out;
+}
+
 export async function screenshot(page, name) {
     const file = path.join(artifacts, `${name}.png`);
     return picture(file, await page.screenshot({path: file}));

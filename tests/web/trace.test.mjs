@@ -32,23 +32,12 @@ function strokesOf(room) {
     return r.instances.find((i) => i.strokes).strokes;
 }
 
-// The stroke's points every `step` room pixels along it.
-function along(stroke, step) {
-    const out = [stroke[0]];
-    for (let k = 1; k < stroke.length; k++) {
-        const [x0, y0] = stroke[k - 1], [x1, y1] = stroke[k];
-        const n = Math.max(1, Math.ceil(Math.hypot(x1 - x0, y1 - y0) / step));
-        for (let i = 1; i <= n; i++) out.push([x0 + ((x1 - x0) * i) / n, y0 + ((y1 - y0) * i) / n]);
-    }
-    return out;
-}
-
 const finger = (p) => [{x: p.x, y: p.y, id: 1, radiusX: 6, radiusY: 6, force: 1}];
 
 // One stroke traced: down on its start, a move a frame (8 room pixels at a time), up at its end.
 async function traceStroke(page, cdp, stroke) {
     const points = await page.evaluate((pts) => pts.map(([x, y]) => window.tindlebox.toPage(x, y)),
-                                       along(stroke, 8));
+                                       s.alongStroke(stroke, 8));
     await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: finger(points[0])});
     for (const p of points.slice(1)) {
         await cdp.send("Input.dispatchTouchEvent", {type: "touchMove", touchPoints: finger(p)});
