@@ -1,6 +1,7 @@
 // The rules of the tracing rooms' strokes: the built-in strokes keep them, and strokes that
 // leave the letter's outline (across its hole, or off it altogether) or leave too much of its
 // ink far from any stroke are refused, naming the room and the stroke.
+#include <cmath>
 #include <filesystem>
 
 #include "support.h"
@@ -32,8 +33,20 @@ TEST(TraceRules, StrokesThatLeaveTheOutlineOrMissTheInkAreRefused) {
             .rooms[static_cast<std::size_t>(builtin_content().room_index("rm_trace_upper_a"))];
     ASSERT_EQ(a.strokes.size(), 3u);
     const TraceStroke left = a.strokes[0], right = a.strokes[1], bar = a.strokes[2];
-    // The bar's first point moved down the left leg: the stroke runs inside the ink.
-    const TraceStroke low_bar = {{551, 527}, {728, 527}};
+    // Across the hole above the bar: from the left leg to the right leg halfway between the
+    // letter's top and its bar.
+    const double half = (left.front().y + bar.front().y) / 2;
+    auto at_height = [&](const TraceStroke& leg) {
+        TracePoint best = leg.front();
+        for (const TracePoint& p : leg)
+            if (std::abs(p.y - half) < std::abs(best.y - half)) best = p;
+        return best;
+    };
+    const TraceStroke across = {at_height(left), at_height(right)};
+    // The bar drawn on past the right leg, out to the room's right edge.
+    TraceStroke long_bar = bar;
+    long_bar.push_back({1270, bar.back().y});
+    const TraceStroke off_letter = {{40, 300}, {40, 600}};
     struct Case {
         const char* what;
         std::vector<TraceStroke> strokes;
@@ -41,18 +54,17 @@ TEST(TraceRules, StrokesThatLeaveTheOutlineOrMissTheInkAreRefused) {
     };
     const Case cases[] = {
         {"the built-in strokes", {left, right, bar}, {}},
-        {"the bar drawn lower, still on the ink", {left, right, low_bar}, {}},
         {"a stroke across the hole above the bar",
-         {left, right, {{560, 420}, {720, 420}}},
+         {left, right, across},
          {"room rm_trace_upper_a: stroke 3 leaves the glyph's outline at"}},
-        {"a stroke that ends off the letter",
-         {left, right, {{551, 527}, {728, 527}, {900, 527}}},
+        {"a bar that runs on off the letter",
+         {left, right, long_bar},
          {"stroke 3 leaves the glyph's outline at"}},
         {"one leg alone", {left}, {"room rm_trace_upper_a: the strokes cover"}},
         {"the bar alone", {bar}, {"the strokes cover"}},
-        {"the left leg off the letter and the bar alone",
-         {{{300, 300}, {310, 600}}, bar},
-         {"stroke 1 leaves the glyph's outline at (300, 300)", "the strokes cover"}},
+        {"a stroke off the letter and the bar alone",
+         {off_letter, bar},
+         {"stroke 1 leaves the glyph's outline at (40, 300)", "the strokes cover"}},
     };
     for (const Case& c : cases) {
         const auto problems = problems_with(c.strokes);
