@@ -152,10 +152,10 @@ std::size_t ink_within(const Ink& ink, const std::vector<TraceStroke>& strokes, 
     };
     std::vector<Stretch> stretches;
     for (const TraceStroke& stroke : strokes) {
-        for (std::size_t i = 0; i < stroke.size(); ++i) {
-            // A stroke of one point is the disc around it.
-            const TracePoint a = stroke[i], b = i + 1 < stroke.size() ? stroke[i + 1] : stroke[i];
-            if (i + 1 == stroke.size() && stroke.size() > 1) break;
+        if (stroke.empty()) continue;
+        // Each segment from a point to the next; a stroke of one point is the disc around it.
+        for (std::size_t i = 0; i + 1 < std::max<std::size_t>(stroke.size(), 2); ++i) {
+            const TracePoint a = stroke[i], b = stroke[std::min(i + 1, stroke.size() - 1)];
             const double top = std::min(a.y, b.y) - reach, bottom = std::max(a.y, b.y) + reach;
             const int first =
                 std::max(0, static_cast<int>(std::ceil((top - ink.top) / kInkGrid - 0.5)));
