@@ -139,6 +139,9 @@ void RoomView::prepare_item(const Content& content, const DrawItem& item, std::u
     const Letterbox& box = m_box;
     if (item.sprite < 0 || item.sprite >= static_cast<SpriteId>(content.sprites.size())) return;
     const Sprite& sprite = content.sprites[item.sprite];
+    // A sprite with no picture (the tracing glyph's touch pad, wider than the room) shows
+    // nothing, as on the web; the placeholder below is for a picture that cannot be drawn.
+    if (sprite.pictures.empty()) return;
     const Rect room_area = sprite_area(sprite, item.x, item.y, item.xscale, item.yscale);
     const auto [px, py] = box.to_pixels(room_area.x, room_area.y);
     // On whole pixels, its size rounded before its place (a square stays square): a picture
@@ -152,13 +155,11 @@ void RoomView::prepare_item(const Content& content, const DrawItem& item, std::u
         area.x + area.width <= box.x || area.y + area.height <= box.y)
         return;
 
-    SDL_Texture* texture = nullptr;
-    if (!sprite.pictures.empty()) {
-        const int frames = static_cast<int>(sprite.pictures.size());
-        const int frame = ((item.frame % frames) + frames) % frames;
-        texture = m_pictures.get(sprite.pictures[frame], area.width, area.height,
-                                 sprite.silhouette ? Look::Silhouette : Look::Picture, now_ms);
-    }
+    const int frames = static_cast<int>(sprite.pictures.size());
+    const int frame = ((item.frame % frames) + frames) % frames;
+    SDL_Texture* texture =
+        m_pictures.get(sprite.pictures[frame], area.width, area.height,
+                       sprite.silhouette ? Look::Silhouette : Look::Picture, now_ms);
     const int flip =
         (item.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (item.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
     m_pieces.push_back(Piece{texture, area, static_cast<SDL_RendererFlip>(flip)});

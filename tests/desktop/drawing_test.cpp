@@ -205,6 +205,18 @@ TEST_F(Drawing, APictureThatCannotBeDrawnIsToldOnceAndLeavesASoftPlaceholder) {
     EXPECT_TRUE(near(outside, 0x10, 0x20, 0x30, 2)) << rgb(outside);
 }
 
+TEST_F(Drawing, ASpriteWithNoPictureShowsNothing) {
+    // A sprite that has no picture at all (a touch pad, wider than the room) leaves the room as
+    // it is: no placeholder over it.
+    const std::string said =
+        draw(room(R"({"object": "obj_apple_main", "x": 640, "y": 400, "sprite": "spr_pad"})",
+                  R"("spr_pad": {"width": 1520, "height": 1040, "origin": [760, 520]})"));
+    for (const auto& [x, y] : {std::pair{320, 200}, {10, 10}, {630, 390}})
+        EXPECT_TRUE(near(pixel(x, y), 0x10, 0x20, 0x30, 2))
+            << x << "," << y << ": " << rgb(pixel(x, y)) << said;
+    EXPECT_EQ(m_rasterisations, 0u);
+}
+
 TEST_F(Drawing, NothingIsDrawnOutsideTheRoom) {
     // In a target wider than the room, with bars at the sides, a sprite half outside the room's
     // left edge does not spill into the bar.
