@@ -129,9 +129,18 @@ void follow(Game& game, Instance& self, TraceVars& v, double x, double y) {
     const double length = path_length(path);
     // The ink goes on a stretch at a time towards the finger, for a finger that moved fast.
     for (int stretch = 0; stretch < kCatchUp; ++stretch) {
-        const Nearest n = nearest_between(path, x, y, std::max(0.0, v.along - 2 * kBackReach),
-                                          v.along + kAheadReach);
-        if (n.distance > tolerance_after(v.slips)) {
+        // Where the finger is along the path: the nearest place the path comes to from the
+        // ink while it comes ever nearer, so that the ink never cuts across to another part of
+        // the path; or, where that is not ahead, the place round a turn ahead that the finger
+        // has gone to, if the path from the ink to it keeps within the tolerance.
+        const double tolerance = tolerance_after(v.slips);
+        const double ahead = v.along + kAheadReach;
+        Nearest n = descend(path, x, y, v.along, std::max(0.0, v.along - 2 * kBackReach), ahead);
+        if (n.along < v.along) {
+            const Nearest turn = round_turn(path, x, y, v.along, ahead, tolerance);
+            if (turn.along > v.along && turn.distance <= tolerance) n = turn;
+        }
+        if (n.distance > tolerance) {
             // Off the track: a slip when the finger itself strayed, not when the ink has only
             // come as near to it as it can.
             if (stretch > 0) break;
@@ -139,7 +148,11 @@ void follow(Game& game, Instance& self, TraceVars& v, double x, double y) {
             ++v.slips;
             return;
         }
-        if (n.along < v.along - kBackReach) {
+        // Behind the ink, but still within the tolerance of its end (beside a sharp turn, the
+        // finger's nearest place may be behind the ink the finger has taken round it): the ink
+        // waits. Further from it, the finger is rubbing back along the path.
+        const Nearest ink = nearest_between(path, x, y, v.along, v.along);
+        if (n.along < v.along - kBackReach && ink.distance > tolerance) {
             v.drawing = false;
             return;
         }
