@@ -446,10 +446,9 @@ bool offset_finger(const Room& room, double offset) {
 TEST(TraceModels, AFingerHeldSteadilyBesideThePathGoesRoundTheTurns) {
     // Within the first tolerance on either side, round the apex of V, the turns of M and Z and
     // the bowls of the small letters, the ink goes on without a lift. Before the ink followed
-    // the finger round turns, 20 to 38 of the 73 glyphs were finished so at these offsets; now
-    // 67 to 69 are. A few still stop, where the stroke turns straight back on itself or turns
-    // sharply again and again (B's middle, 3, 5, 13, 15; M and W at 55 pixels): a finger held
-    // to one side there jumps from one side of the stroke to the other.
+    // the finger round turns, 20 to 38 of the 73 glyphs were finished so at these offsets. At
+    // 40 pixels every glyph is; at 55, a few sharp turns (M, u; 3, 13) still stop a finger held
+    // to one side, which jumps there from one side of the stroke to the other.
     for (const double offset : {40.0, -40.0, 55.0, -55.0}) {
         int completed = 0;
         std::string stopped;
@@ -461,7 +460,8 @@ TEST(TraceModels, AFingerHeldSteadilyBesideThePathGoesRoundTheTurns) {
         }
         std::cout << "offset " << offset << ": " << completed << " of " << trace_rooms().size()
                   << " glyphs without a lift; stopped in" << stopped << "\n";
-        EXPECT_GE(completed, 67) << "offset " << offset << " stopped in" << stopped;
+        const int least = std::abs(offset) < 50 ? static_cast<int>(trace_rooms().size()) : 71;
+        EXPECT_GE(completed, least) << "offset " << offset << " stopped in" << stopped;
     }
 }
 

@@ -135,7 +135,7 @@ void follow(Game& game, Instance& self, TraceVars& v, double x, double y) {
         // has gone to, if the path from the ink to it keeps within the tolerance.
         const double tolerance = tolerance_after(v.slips);
         const double ahead = v.along + kAheadReach;
-        Nearest n = descend(path, x, y, v.along, std::max(0.0, v.along - 2 * kBackReach), ahead);
+        Nearest n = descend(path, x, y, v.along, std::max(0.0, v.along - kBackReach), ahead);
         if (n.along < v.along) {
             const Nearest turn = round_turn(path, x, y, v.along, ahead, tolerance);
             if (turn.along > v.along && turn.distance <= tolerance) n = turn;
@@ -148,11 +148,12 @@ void follow(Game& game, Instance& self, TraceVars& v, double x, double y) {
             ++v.slips;
             return;
         }
-        // Behind the ink, but still within the tolerance of its end (beside a sharp turn, the
-        // finger's nearest place may be behind the ink the finger has taken round it): the ink
-        // waits. Further from it, the finger is rubbing back along the path.
+        // Gone back along the path as far as the ink looks behind it, and further than the
+        // tolerance from the ink's end: the finger is rubbing back along the path. Nearer (beside
+        // a sharp turn or where the stroke turns back on itself, the finger's nearest place may
+        // lie behind ink the finger took round it), the ink waits.
         const Nearest ink = nearest_between(path, x, y, v.along, v.along);
-        if (n.along < v.along - kBackReach && ink.distance > tolerance) {
+        if (n.along <= v.along - kBackReach + 1e-6 && ink.distance > tolerance) {
             v.drawing = false;
             return;
         }
