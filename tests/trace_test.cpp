@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -415,6 +416,116 @@ bool careful_child(const Room& room, std::uint64_t seed) {
         hand.pointer(PointerAction::Release, trace::point_at(s, a).x, trace::point_at(s, a).y);
     }
     return hand.done();
+}
+
+// A steady finger held `offset` room pixels to one side of the path (the left of the way it
+// goes for a positive offset), moved a step of 8 pixels a frame along each stroke, never
+// lifted mid-stroke: it touches the start dot, then keeps beside the path to the stroke's end.
+// Whether every stroke was finished in one touch.
+bool offset_finger(const Room& room, double offset) {
+    Hand hand(room);
+    for (std::size_t i = 0; i < room.strokes.size(); ++i) {
+        const TraceStroke& s = room.strokes[i];
+        const double length = trace::path_length(s);
+        hand.pointer(PointerAction::Press, s.front().x, s.front().y);
+        TracePoint at = s.front();
+        for (double a = 8;; a = std::min(length, a + 8)) {
+            const TracePoint p = trace::point_at(s, a);
+            const double h = trace::heading_at(s, a);
+            at = {p.x + std::sin(h) * offset, p.y - std::cos(h) * offset};
+            hand.pointer(PointerAction::Move, at.x, at.y);
+            if (a >= length) break;
+        }
+        hand.pointer(PointerAction::Release, at.x, at.y);
+        const trace::TraceVars* v = hand.glyph();
+        if (!v || (v->stroke <= static_cast<int>(i) && !v->done)) return false;
+    }
+    return hand.done();
+}
+
+TEST(TraceModels, AFingerHeldSteadilyBesideThePathGoesRoundTheTurns) {
+    // Within the first tolerance on either side, round the apex of V, the turns of M and Z and
+    // the bowls of the small letters, the ink goes on without a lift. Before the ink followed
+    // the finger round turns, 20 to 38 of the 73 glyphs were finished so at these offsets. At
+    // 40 pixels every glyph is; at 55, a few sharp turns (M, u; 3, 13) still stop a finger held
+    // to one side, which jumps there from one side of the stroke to the other.
+    for (const double offset : {40.0, -40.0, 55.0, -55.0}) {
+        int completed = 0;
+        std::string stopped;
+        for (const Room* room : trace_rooms()) {
+            if (offset_finger(*room, offset))
+                ++completed;
+            else
+                stopped += " " + room->name;
+        }
+        std::cout << "offset " << offset << ": " << completed << " of " << trace_rooms().size()
+                  << " glyphs without a lift; stopped in" << stopped << "\n";
+        const int least = std::abs(offset) < 50 ? static_cast<int>(trace_rooms().size()) : 71;
+        EXPECT_GE(completed, least) << "offset " << offset << " stopped in" << stopped;
+    }
+}
+
+TEST(TraceModels, CuttingStraightAcrossABowlOrALoopFinishesNoStroke) {
+    // The finger follows a stroke to a point, goes straight across to a point much further
+    // along, at most 400 pixels away in the room (across O's middle, across a small letter's bowl
+    // or an 8's loop), and follows the rest, without a lift: the part of the stroke it cut off
+    // strays from its line by more than the widest tolerance, so the ink never goes round it.
+    for (const std::string name :
+         {"rm_trace_upper_o", "rm_trace_upper_q", "rm_trace_lower_o", "rm_trace_lower_a",
+          "rm_trace_lower_b", "rm_trace_lower_d", "rm_trace_lower_e", "rm_trace_lower_g",
+          "rm_trace_lower_p", "rm_trace_lower_q", "rm_trace_number_0", "rm_trace_number_6",
+          "rm_trace_number_8", "rm_trace_number_9"}) {
+        const Room& room = room_named(name);
+        // The stroke and the cut: the one whose cut-off part strays furthest from it.
+        std::size_t which = 0;
+        double from = 0, to = 0, furthest = 0;
+        for (std::size_t k = 0; k < room.strokes.size(); ++k) {
+            const TraceStroke& s = room.strokes[k];
+            const double length = trace::path_length(s);
+            for (double a = 0; a < length; a += 8)
+                for (double b = a + 150; b <= length; b += 8) {
+                    const TracePoint p = trace::point_at(s, a), q = trace::point_at(s, b);
+                    const double chord = std::hypot(q.x - p.x, q.y - p.y);
+                    if (chord < 100 || chord > 400) continue;
+                    const TracePoint cut[] = {p, q};
+                    double strays = 0;
+                    for (double c = a; c <= b; c += 8) {
+                        const TracePoint r = trace::point_at(s, c);
+                        strays = std::max(strays,
+                                          trace::nearest_between(cut, r.x, r.y, 0, 1e9).distance);
+                    }
+                    if (strays > furthest) {
+                        which = k;
+                        from = a;
+                        to = b;
+                        furthest = strays;
+                    }
+                }
+        }
+        ASSERT_GT(furthest, trace::kMostTolerance) << name;
+        Hand hand(room);
+        for (std::size_t k = 0; k < which; ++k) {
+            const TraceStroke& s = room.strokes[k];
+            hand.pointer(PointerAction::Press, s.front().x, s.front().y);
+            for (const TracePoint p : along(s, 0, trace::path_length(s)))
+                hand.pointer(PointerAction::Move, p.x, p.y);
+            hand.pointer(PointerAction::Release, s.back().x, s.back().y);
+        }
+        ASSERT_EQ(hand.glyph()->stroke, static_cast<int>(which)) << name;
+        const TraceStroke& s = room.strokes[which];
+        const TracePoint p = trace::point_at(s, from), q = trace::point_at(s, to);
+        std::vector<TracePoint> finger = along(s, 0, from);
+        const double across = std::hypot(q.x - p.x, q.y - p.y);
+        for (double d = 8; d < across; d += 8)
+            finger.push_back({p.x + (q.x - p.x) * d / across, p.y + (q.y - p.y) * d / across});
+        for (const TracePoint r : along(s, to, trace::path_length(s))) finger.push_back(r);
+        hand.pointer(PointerAction::Press, finger.front().x, finger.front().y);
+        for (const TracePoint r : finger) hand.pointer(PointerAction::Move, r.x, r.y);
+        hand.pointer(PointerAction::Release, finger.back().x, finger.back().y);
+        EXPECT_EQ(hand.glyph()->stroke, static_cast<int>(which))
+            << name << " cut from " << from << " to " << to;
+        EXPECT_LT(hand.glyph()->along, to) << name;
+    }
 }
 
 TEST(TraceModels, AToddlersRandomDragsCompleteNoGlyph) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tb::trace {
 
@@ -39,6 +40,66 @@ double heading_at(Path path, double along) {
         along -= segment;
     }
     return heading;
+}
+
+namespace {
+
+Nearest at_along(Path path, double x, double y, double along) {
+    const TracePoint p = point_at(path, along);
+    return {along, std::hypot(x - p.x, y - p.y)};
+}
+
+// Walks the path forward from `from` to at most `to`. Along one segment the distance from
+// (x, y) falls to one least place and rises after it, so the walk goes a segment at a time:
+// with `rise_first` it first climbs while the path goes further (through corners no further
+// than `limit`), then it falls to where the path comes nearest. Without a fall, `from`.
+Nearest walk_forward(Path path, double x, double y, double from, double to, bool rise_first,
+                     double limit) {
+    const Nearest none = at_along(path, x, y, from);
+    bool rising = rise_first;
+    double start = 0, at = from;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const double dx = path[i].x - path[i - 1].x, dy = path[i].y - path[i - 1].y;
+        const double segment = std::hypot(dx, dy);
+        const double end = start + segment;
+        if (segment <= 0 || end <= at + 1e-9) {
+            start = end;
+            continue;
+        }
+        const double low = std::max(at, start), high = std::min(to, end);
+        const double t =
+            ((x - path[i - 1].x) * dx + (y - path[i - 1].y) * dy) / (segment * segment);
+        const double least = start + segment * std::clamp(t, 0.0, 1.0);
+        if (least > low + 1e-9) {
+            // Falling from `low`: past a rise, if there was one.
+            rising = false;
+            if (least < high) return at_along(path, x, y, least);
+            at = high;
+            if (high >= to) return at_along(path, x, y, high);
+        } else {
+            if (!rising) return at_along(path, x, y, low);
+            at = high;
+            if (high >= to || at_along(path, x, y, high).distance > limit) return none;
+        }
+        start = end;
+    }
+    return rising ? none : at_along(path, x, y, at);
+}
+
+}  // namespace
+
+Nearest descend(Path path, double x, double y, double from, double low, double high) {
+    const Nearest ahead = walk_forward(path, x, y, from, high, false, 0);
+    if (ahead.along > from) return ahead;
+    // Behind: the same walk on the path turned round.
+    const std::vector<TracePoint> back(path.rbegin(), path.rend());
+    const double length = path_length(path);
+    const Nearest behind = walk_forward(back, x, y, length - from, length - low, false, 0);
+    return {length - behind.along, behind.distance};
+}
+
+Nearest round_turn(Path path, double x, double y, double from, double high, double limit) {
+    return walk_forward(path, x, y, from, high, true, limit);
 }
 
 Nearest nearest_between(Path path, double x, double y, double from, double to) {

@@ -23,5 +23,12 @@ struct Nearest {
 };
 // The place nearest to (x, y) among those from `from` to `to` along the path.
 Nearest nearest_between(Path path, double x, double y, double from, double to);
+// The place nearest to (x, y) that the path comes to from `from` while it comes ever nearer:
+// ahead if the path ahead comes nearer, else behind; never before `low` nor after `high`.
+Nearest descend(Path path, double x, double y, double from, double low, double high);
+// Where the path ahead of `from`, once it has gone a little further from (x, y) (round a turn,
+// never further than `limit` from it), comes nearest again, no further than `high`; `from`
+// itself where it never comes nearer again, or goes further than `limit` first.
+Nearest round_turn(Path path, double x, double y, double from, double high, double limit);
 
 }  // namespace tb::trace

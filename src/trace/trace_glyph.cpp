@@ -129,9 +129,18 @@ void follow(Game& game, Instance& self, TraceVars& v, double x, double y) {
     const double length = path_length(path);
     // The ink goes on a stretch at a time towards the finger, for a finger that moved fast.
     for (int stretch = 0; stretch < kCatchUp; ++stretch) {
-        const Nearest n = nearest_between(path, x, y, std::max(0.0, v.along - 2 * kBackReach),
-                                          v.along + kAheadReach);
-        if (n.distance > tolerance_after(v.slips)) {
+        // Where the finger is along the path: the nearest place the path comes to from the
+        // ink while it comes ever nearer, so that the ink never cuts across to another part of
+        // the path; or, where that is not ahead, the place round a turn ahead that the finger
+        // has gone to, if the path from the ink to it keeps within the tolerance.
+        const double tolerance = tolerance_after(v.slips);
+        const double ahead = v.along + kAheadReach;
+        Nearest n = descend(path, x, y, v.along, std::max(0.0, v.along - kBackReach), ahead);
+        if (n.along < v.along) {
+            const Nearest turn = round_turn(path, x, y, v.along, ahead, tolerance);
+            if (turn.along > v.along && turn.distance <= tolerance) n = turn;
+        }
+        if (n.distance > tolerance) {
             // Off the track: a slip when the finger itself strayed, not when the ink has only
             // come as near to it as it can.
             if (stretch > 0) break;
@@ -139,7 +148,12 @@ void follow(Game& game, Instance& self, TraceVars& v, double x, double y) {
             ++v.slips;
             return;
         }
-        if (n.along < v.along - kBackReach) {
+        // Gone back along the path as far as the ink looks behind it, and further than the
+        // tolerance from the ink's end: the finger is rubbing back along the path. Nearer (beside
+        // a sharp turn or where the stroke turns back on itself, the finger's nearest place may
+        // lie behind ink the finger took round it), the ink waits.
+        const Nearest ink = nearest_between(path, x, y, v.along, v.along);
+        if (n.along <= v.along - kBackReach + 1e-6 && ink.distance > tolerance) {
             v.drawing = false;
             return;
         }

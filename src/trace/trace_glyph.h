@@ -8,11 +8,17 @@
 // - A press within `kStartReach` of where the stroke's ink ends (its start dot, before any ink)
 //   starts drawing. While the finger stays within the tolerance of the stroke's path, the ink
 //   follows it along the path as far as it has come, never more than `kCatchUp` stretches of
-//   `kAheadReach` past the ink in one frame and never back. A finger further than the tolerance
+//   `kAheadReach` past the ink in one frame and never back. Where the finger is along the path
+//   is found from the ink: the place the path comes nearest to it while it comes ever nearer,
+//   so that the ink never cuts across to another part of the path; where that place is behind
+//   the ink (a finger to the inside of a sharp turn, gone round it), the place round the turn,
+//   within `kAheadReach`, where the path comes nearer the finger again, if the path up to it
+//   stays within the tolerance of the finger. A finger further than the tolerance
 //   from the path stops the ink, silently, until it lifts and touches near the ink's end again; the
 //   tolerance widens by `kToleranceStep` after each such slip, to `kMostTolerance`. A finger that
-//   goes back along the path more than `kBackReach` behind the ink (rubbing to and fro) stops the
-//   ink in the same way, but widens nothing. Lifting keeps the ink.
+//   goes back along the path `kBackReach` behind the ink, and is further than the tolerance from
+//   the ink's end (rubbing to and fro), stops the ink in the same way, but widens nothing; a
+//   finger behind the ink but nearer than that waits for the ink. Lifting keeps the ink.
 // - A stroke is done when its ink comes within `kEndSlack` of its end; the next stroke's start
 //   dot then pulses (a finger already there draws on). When the last stroke is done the room
 //   is celebrated, with the praise, and moves on like every room; a letter's room first says
@@ -32,10 +38,13 @@ inline constexpr double kFirstTolerance = 66;  // room pixels from the path, bef
 inline constexpr double kToleranceStep = 8;
 inline constexpr double kMostTolerance = 98;
 inline constexpr double kStartReach = 44;  // how near the ink's end a touch draws on
-inline constexpr double kAheadReach = 32;  // the most the ink goes on in one stretch
+inline constexpr double kAheadReach = 32;  // the most the ink goes on in one stretch, a
+                                           // turn's worth at a sharp turn
 inline constexpr int kCatchUp = 4;         // stretches in one frame, towards a fast finger
-inline constexpr double kBackReach = 40;   // a finger further back along the path than this
-                                           // behind the ink is rubbing, not drawing
+inline constexpr double kBackReach = 80;   // how far behind the ink the finger's place is
+                                           // looked for; a finger as far back as this, and
+                                           // further than the tolerance from the ink's end,
+                                           // is rubbing, not drawing
 inline constexpr double kEndSlack = 10;
 inline constexpr double kInkSpacing = 8;   // between the dots the ink is drawn with
 inline constexpr int kMostInkDots = 480;   // a long glyph's ink spaces its dots wider
