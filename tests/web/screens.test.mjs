@@ -50,6 +50,14 @@ async function press(page, object, touch) {
     else await page.mouse.click(first.page.x, first.page.y);
 }
 
+// From the title through the first menu's close button to the main menu, by touch or the mouse.
+async function toMainMenu(page, touch) {
+    await press(page, "obj_play_btn", touch);
+    await s.waitForRoom(page, "rm_menu_01");
+    await press(page, "obj_menu_close", touch);
+    await s.waitForRoom(page, "rm_main_menu");
+}
+
 for (const [name, screen] of Object.entries(SCREENS)) {
     test(`with house ads on the ${name}, nothing of the title or the menus lies under the banner`,
          async (t) => {
@@ -157,10 +165,7 @@ for (const [name, {screen, turn}] of Object.entries(GROWN_UP_SCREENS)) {
         t.after(() => context.close());
         await s.stayHome(context, server.url);
         const page = await s.open(context, server.url);
-        await press(page, "obj_play_btn", true);
-        await s.waitForRoom(page, "rm_menu_01");
-        await press(page, "obj_menu_close", true);
-        await s.waitForRoom(page, "rm_main_menu");
+        await toMainMenu(page, true);
         await press(page, "obj_parents_btn", true);
         await page.waitForFunction(() => window.tindlebox.gate().up, null, {timeout: 5000});
         const shot = name.replace(" ", "-");
@@ -214,10 +219,7 @@ test("the keyboard reaches the main menu's parents' button, and the focus comes 
     t.after(() => context.close());
     await s.stayHome(context, server.url);
     const page = await s.open(context, server.url);
-    await press(page, "obj_play_btn", false);
-    await s.waitForRoom(page, "rm_menu_01");
-    await press(page, "obj_menu_close", false);
-    await s.waitForRoom(page, "rm_main_menu");
+    await toMainMenu(page, false);
     await s.waitFrames(page, 30);
     // Tab reaches it, over the game's own button; Enter taps the game's button.
     await page.keyboard.press("Tab");
@@ -277,10 +279,7 @@ test("axe finds nothing wrong on the title, the gate and both pages of the paren
     await page.waitForFunction(() => window.tindlebox && window.tindlebox.ready(), null, {timeout: 30000});
     const seen = {};
     seen.title = await axeViolations(page);
-    await press(page, "obj_play_btn", true);
-    await s.waitForRoom(page, "rm_menu_01");
-    await press(page, "obj_menu_close", true);
-    await s.waitForRoom(page, "rm_main_menu");
+    await toMainMenu(page, true);
     await press(page, "obj_parents_btn", true);
     await page.waitForFunction(() => window.tindlebox.gate().up, null, {timeout: 5000});
     seen.gate = await axeViolations(page);
